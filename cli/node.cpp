@@ -1,0 +1,60 @@
+#include "cli/node.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+char* catFromNode(const char* path, int size, bool verbose) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) {
+    if (verbose) std::printf("Could not open file : %s \n", path);
+    return nullptr;
+  }
+  long length = file_length(f);
+  if (length == 0) length = size;
+  if (length <= 0) {
+    if (verbose) std::printf("Could not read file:%s because size:%d\n", path, 0);
+    std::fclose(f);
+    return nullptr;
+  }
+  char* buf = read_from_start(f, length);
+  if (buf == nullptr && verbose) std::printf("error malloc size=%d fail\n", static_cast<int>(length));
+  std::fclose(f);
+  return buf;
+}
+
+long file_length(FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+  long length = std::ftell(f);
+  return length > 0 ? length : 0;
+}
+
+char* read_from_start(FILE* f, long length) {
+  char* buf = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
+  if (buf == nullptr) return nullptr;
+  std::fseek(f, 0, SEEK_SET);
+  size_t got = std::fread(buf, 1, static_cast<size_t>(length), f);
+  buf[got] = '\0';
+  return buf;
+}
+
+int echoToNode(const char* value, const char* path) {
+  if (value == nullptr || value[0] == '\0') {
+    std::printf("Could not write value : %s \n", value == nullptr ? "" : value);
+    return -1;
+  }
+  FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) {
+    std::printf("Could not open file : %s \n", path);
+    return -1;
+  }
+  size_t length = std::strlen(value);
+  bool written = std::fwrite(value, 1, length, f) == length;
+  // A node refuses a value (an unknown governor, say) only when the data
+  // reaches it at close: report that too rather than pretend it worked.
+  if (std::fclose(f) != 0 || !written) {
+    std::printf("Could not write value : %s \n", value);
+    return -1;
+  }
+  return 0;
+}

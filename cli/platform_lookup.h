@@ -1,0 +1,33 @@
+// Which chip and Android release the board is, and the chip's bus-priority
+// line table.
+#pragma once
+
+// Row of the platform table that matched, -1 while none has.
+extern int platformId;
+// The matched row's bus-priority line table: groups of three texts (bus
+// master, platform device or "null", priority register address), ended by
+// an entry containing "tag_END".
+extern const char* const* qosLines;
+// Number of whole groups in qosLines.
+extern int qosLineCount;
+// Index in qosLines of the last entry naming the GPU device, -1 if none.
+extern int gpuLineTag;
+
+struct PlatformRow {
+  const char* chip;        // found by substring in ro.board.platform
+  const char* androidTag;  // found by substring in ro.vnsdk.version
+  const char* const* lines;
+};
+
+extern const PlatformRow kPlatformRows[];
+extern const int kPlatformRowCount;
+
+// First row whose chip occurs in `platform` and whose tag occurs in `sdk`,
+// or -1.
+int find_platform_row(const char* platform, const char* sdk);
+
+// Looks the board up in the platform table; returns platformId or -1.
+int getplatform();
+
+// Sets qosLineCount and gpuLineTag from qosLines.
+void getLineTag();

@@ -1,0 +1,34 @@
+#include "cli/shell.h"
+
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <cstdlib>
+
+#include "cli/fixed_format.h"
+
+int do_system(const char* format, ...) {
+  char line[kShellLineSize];
+  va_list args;
+  va_start(args, format);
+  bool fits = fixed_vformat(line, sizeof line, "shell line", format, args);
+  va_end(args);
+  if (!fits) return -1;
+  std::fflush(stdout);
+  return std::system(line);
+}
+
+int do_mkdir(const char* format, ...) {
+  char path[kShellLineSize];
+  va_list args;
+  va_start(args, format);
+  bool fits = fixed_vformat(path, sizeof path, "path", format, args);
+  va_end(args);
+  if (!fits) return -1;
+  return mkdir(path, kWorkDirMode);
+}
+
+FILE* do_popen(const char* command, const char* mode) {
+  std::fflush(stdout);
+  return popen(command, mode);
+}

@@ -1,0 +1,43 @@
+#include "cli/work_dirs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/fixed_format.h"
+#include "cli/node.h"
+#include "cli/shell.h"
+
+const char* const zy_m_path = "/data/zy-m-file";
+const char* const zy_m_path_sysSet = "/data/zy-m-file/sysSet";
+const char* const zy_m_path_vk = "/data/zy-m-file/vk";
+const char* const zy_m_path_voltage = "/data/zy-m-file/vol";
+
+int kernel_4_19 = 0;
+
+void make_work_dirs() {
+  static const char* const kDirs[] = {zy_m_path, "/data/zy-m-file/dumpInfo", zy_m_path_sysSet,
+                                      zy_m_path_vk};
+  for (const char* dir : kDirs) do_mkdir("%s", dir);
+}
+
+void runKernel() {
+  do_system("cat /proc/version > %s/kernel_version", zy_m_path);
+
+  char path[100];
+  if (!fixed_format(path, sizeof path, "path", "%s/kernel_version", zy_m_path)) return;
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) {
+    std::printf("The file=%s cann't open \n", path);
+    return;
+  }
+  long length = file_length(f);
+  char* text = read_from_start(f, length);
+  std::fclose(f);
+  if (text == nullptr) {
+    std::printf("error malloc size=%d fail\n", static_cast<int>(length));
+    return;
+  }
+  if (std::strstr(text, "Linux version 4.19") != nullptr) kernel_4_19 = 1;
+  std::free(text);
+}

@@ -1,0 +1,5 @@
+// Placeholder entry: the command is recognised and dispatched here; its
+// work is not built yet.
+#include "cli/entries.h"
+
+int dumpInfo(int, char**) { return 0; }

@@ -1,0 +1,187 @@
+// The shell, node and platform helpers on real files of this machine.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cli/node.h"
+#include "cli/platform_lookup.h"
+#include "cli/shell.h"
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/zym-unit-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDir() { std::system(("rm -rf " + path_).c_str()); }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void spit(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string captured(char* text) {
+  std::string s = text == nullptr ? "<none>" : text;
+  std::free(text);
+  return s;
+}
+
+TEST(CatFromNode, ReadsFileExactlyWithTerminator) {
+  TempDir dir;
+  spit(dir.file("freq"), "123456789\n");
+  EXPECT_EQ(captured(catFromNode(dir.file("freq").c_str(), 0, true)), "123456789\n");
+}
+
+TEST(CatFromNode, SysfsNodeReadsItsShortText) {
+  // A sysfs attribute reports a page as its length; the text is still short.
+  std::string expected = slurp("/sys/devices/system/cpu/online");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(captured(catFromNode("/sys/devices/system/cpu/online", 0, true)), expected);
+}
+
+TEST(CatFromNode, ProcFileWithoutFallbackSize) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(catFromNode("/proc/version", 0, true), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Could not read file:/proc/version because size:0\n");
+  // With a fallback size the same file is read.
+  std::string text = captured(catFromNode("/proc/version", 4096, true));
+  EXPECT_EQ(text.rfind("Linux version", 0), 0u);
+}
+
+TEST(CatFromNode, MissingPathReportsOnlyWhenVerbose) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(catFromNode("/nonexistent/node", 0, true), nullptr);
+  EXPECT_EQ(catFromNode("/nonexistent/node", 0, false), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file : /nonexistent/node \n");
+}
+
+TEST(EchoToNode, WritesExactlyTheValue) {
+  TempDir dir;
+  spit(dir.file("governor"), "interactive\n");
+  EXPECT_EQ(echoToNode("userspace", dir.file("governor").c_str()), 0);
+  EXPECT_EQ(slurp(dir.file("governor")), "userspace");
+}
+
+TEST(EchoToNode, Failures) {
+  TempDir dir;
+  spit(dir.file("governor"), "interactive\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(echoToNode("", dir.file("governor").c_str()), -1);
+  EXPECT_EQ(echoToNode("x", "/nonexistent/node"), -1);
+  // /dev/full takes the open but refuses the data when it is flushed.
+  EXPECT_EQ(echoToNode("performance", "/dev/full"), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Could not write value :  \n"
+            "Could not open file : /nonexistent/node \n"
+            "Could not write value : performance \n");
+  EXPECT_EQ(slurp(dir.file("governor")), "interactive\n");
+}
+
+// A line of `length` characters that creates `marker` when it runs.
+std::string line_of_length(const std::string& marker, size_t length) {
+  std::string line = "touch " + marker + " #";
+  line.append(length - line.size(), 'x');
+  return line;
+}
+
+TEST(DoSystem, LongestLineRunsLongerIsRefused) {
+  TempDir dir;
+  std::string fits = line_of_length(dir.file("ran249"), 249);
+  EXPECT_EQ(do_system("%s", fits.c_str()), 0);
+  EXPECT_EQ(access(dir.file("ran249").c_str(), F_OK), 0);
+
+  std::string too_long = line_of_length(dir.file("ran250"), 250);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(do_system("%s", too_long.c_str()), -1);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ERROR: shell line of 250 characters is longer than 249, refused"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(access(dir.file("ran250").c_str(), F_OK), 0);
+}
+
+TEST(DoMkdir, ModeIsDecimal777AndLongPathsAreRefused) {
+  TempDir dir;
+  EXPECT_EQ(do_mkdir("%s/%s", dir.file("").c_str(), "work"), 0);
+  struct stat st;
+  ASSERT_EQ(stat(dir.file("work").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 01411u);
+
+  std::string long_name(250, 'd');
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(do_mkdir("%s", long_name.c_str()), -1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("path of 250 characters"),
+            std::string::npos);
+}
+
+TEST(Platform, RowsOfTheTable) {
+  struct {
+    const char* platform;
+    const char* sdk;
+    int row;
+  } const kRows[] = {
+      {"vn4820", "VN_ANDROID7_SDK", 0},     {"vn4810", "ANDROID11", 9},
+      {"vn4810", "vnsdk-ANDROID8.1", 6},    {"vn4830", "ANDROID8", 10},
+      {"vn4860c", "ANDROID11", 17},         {"vn4840", "ANDROID9", 19},
+      {"vn4850", "ANDROID7", 22},           {"vn487x", "ANDROID10", 27},
+      {"vn487x", "ANDROID11", 28},          {"vn4830", "ANDROID7", -1},
+      {"vn487x", "ANDROID9", -1},           {"vn4810", "android11", -1},
+      {"NONE", "NONE", -1},
+  };
+  for (const auto& r : kRows) {
+    EXPECT_EQ(find_platform_row(r.platform, r.sdk), r.row) << r.platform << " " << r.sdk;
+  }
+}
+
+TEST(Platform, LineTagsOfTheTables) {
+  qosLines = kPlatformRows[0].lines;  // vn4820
+  getLineTag();
+  EXPECT_EQ(qosLineCount, 10);
+  EXPECT_EQ(gpuLineTag, 4);
+  EXPECT_STREQ(qosLines[gpuLineTag], "ffa30000.gpu");
+
+  qosLines = kPlatformRows[22].lines;  // vn4850: the GPU is a "rogue" device
+  getLineTag();
+  EXPECT_EQ(qosLineCount, 6);
+  EXPECT_STREQ(qosLines[gpuLineTag], "ffa30000.rogue-g6110");
+
+  qosLines = kPlatformRows[28].lines;  // vn487x: only the end marker
+  gpuLineTag = -1;
+  getLineTag();
+  EXPECT_EQ(qosLineCount, 0);
+  EXPECT_EQ(gpuLineTag, -1);
+}
+
+TEST(Platform, VideoDeviceFollowsTheApiLevel) {
+  const char* expected = ZYM_API_LEVEL >= 29 ? "ff650000.vepu" : "ff650000.vpu_service";
+  EXPECT_STREQ(kPlatformRows[9].lines[19], expected);
+}
+
+TEST(Platform, UnknownBoardGivesMinusOneAndNoTable) {
+  platformId = -1;
+  qosLines = nullptr;
+  // Outside a board the properties read as their default "NONE".
+  EXPECT_EQ(getplatform(), -1);
+  EXPECT_EQ(qosLines, nullptr);
+  EXPECT_EQ(platformId, -1);
+}
+
+}  // namespace
