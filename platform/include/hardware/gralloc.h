@@ -1,0 +1,10 @@
+// Buffer usage bits of the platform's buffer allocator.
+#pragma once
+
+enum {
+  GRALLOC_USAGE_SW_READ_OFTEN = 0x00000003,
+  GRALLOC_USAGE_SW_WRITE_RARELY = 0x00000020,
+  GRALLOC_USAGE_SW_WRITE_OFTEN = 0x00000030,
+  GRALLOC_USAGE_HW_TEXTURE = 0x00000100,
+  GRALLOC_USAGE_HW_FB = 0x00001000,
+};

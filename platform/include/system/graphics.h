@@ -1,0 +1,12 @@
+// Pixel format values of the platform's graphics HAL.
+#pragma once
+
+enum {
+  HAL_PIXEL_FORMAT_RGBA_8888 = 1,
+  HAL_PIXEL_FORMAT_RGBX_8888 = 2,
+  HAL_PIXEL_FORMAT_RGB_888 = 3,
+  HAL_PIXEL_FORMAT_RGB_565 = 4,
+  HAL_PIXEL_FORMAT_BGRA_8888 = 5,
+  HAL_PIXEL_FORMAT_YCrCb_420_SP = 0x11,
+  HAL_PIXEL_FORMAT_YV12 = 0x32315659,
+};
