@@ -1,0 +1,87 @@
+#include "create.h"
+
+#include "error.h"
+#include "fsutil.h"
+#include "profile.h"
+#include "tree.h"
+
+#include <dirent.h>
+#include <sstream>
+
+namespace vboard {
+
+namespace {
+
+// Android versions a board can run, with the release text and API level
+// its properties report. Which of them a chip supports is in its profile
+// (variable "androids").
+struct AndroidVersion {
+  const char* version;
+  const char* release;
+  const char* sdk;
+};
+
+const AndroidVersion kAndroids[] = {
+    {"7", "7.1.2", "25"}, {"8", "8.1.0", "27"}, {"9", "9", "28"}, {"10", "10", "29"}, {"11", "11", "30"},
+};
+
+// Kernel generations, with the full release of the board's kernel.
+struct KernelVersion {
+  const char* version;
+  const char* release;
+};
+
+const KernelVersion kKernels[] = {{"4.4", "4.4.194"}, {"4.19", "4.19.193"}};
+
+bool isEmptyDir(const std::string& path) {
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return false;
+  int entries = 0;
+  while (readdir(dir)) ++entries;
+  closedir(dir);
+  return entries == 2;
+}
+
+bool listed(const std::string& list, const std::string& word) {
+  std::istringstream in(list);
+  for (std::string w; in >> w;)
+    if (w == word) return true;
+  return false;
+}
+
+}  // namespace
+
+void createBoard(const BoardDir& board, const BoardSpec& spec) {
+  Vars vars{{"chip", spec.chip}, {"android", spec.android}, {"kernel", spec.kernel}};
+
+  const AndroidVersion* android = nullptr;
+  for (const AndroidVersion& a : kAndroids)
+    if (spec.android == a.version) android = &a;
+  if (!android) throw Error("Android " + spec.android + " is not supported (7 to 11)");
+  vars["release"] = android->release;
+  vars["sdk"] = android->sdk;
+
+  const KernelVersion* kernel = nullptr;
+  for (const KernelVersion& k : kKernels)
+    if (spec.kernel == k.version) kernel = &k;
+  if (!kernel) throw Error("kernel " + spec.kernel + " is not supported (4.4 or 4.19)");
+  vars["kernel_release"] = kernel->release;
+
+  const std::string profiles = sourceDir() + "/profiles";
+  if (spec.chip.empty() || spec.chip.find('/') != std::string::npos ||
+      !present(profiles + "/chips/" + spec.chip + ".profile"))
+    throw Error("unknown chip '" + spec.chip + "'");
+  const Profile profile = loadProfile(profiles, "chips/" + spec.chip, vars);
+  const auto allowed = profile.vars.find("androids");
+  if (allowed == profile.vars.end() || !listed(allowed->second, spec.android))
+    throw Error(spec.chip + " boards run Android " +
+                (allowed == profile.vars.end() ? std::string("(none)") : allowed->second) +
+                ", not " + spec.android);
+
+  if (present(board.dir) && !isEmptyDir(board.dir))
+    throw Error(board.dir + " already exists and is not an empty directory");
+  makeDirs(board.root());
+  buildTree(board, profile);
+}
+
+}  // namespace vboard

@@ -1,0 +1,18 @@
+// `vboard new`: makes a board directory from a chip profile.
+#pragma once
+
+#include "layout.h"
+
+#include <string>
+
+namespace vboard {
+
+struct BoardSpec {
+  std::string chip;
+  std::string android = "11";
+  std::string kernel = "4.19";
+};
+
+void createBoard(const BoardDir& board, const BoardSpec& spec);
+
+}  // namespace vboard

@@ -1,0 +1,48 @@
+#include "environment.h"
+
+#include <cstring>
+
+namespace vboard {
+
+namespace {
+
+const char* const kBoardVariables[] = {
+    "PATH=/system/bin:/system/xbin:/vendor/bin:/usr/bin:/bin",
+    "HOME=/",
+    "TMPDIR=/tmp",
+    "ANDROID_ROOT=/system",
+    "ANDROID_DATA=/data",
+};
+
+// Caller variables passed through: the X display, terminal and locale, the
+// sanitizers' options, and the settings of the host's GL, Vulkan and OpenCL
+// drivers that stand in for the board's GPU.
+const char* const kKeptNames[] = {"DISPLAY", "TERM", "LANG", "LANGUAGE", "TZ"};
+const char* const kKeptPrefixes[] = {"LC_",  "EGL_", "MESA_", "LIBGL_", "GALLIUM_", "LP_",
+                                     "VK_",  "POCL_", "OCL_ICD_", "ZYM_"};
+const char* const kKeptSuffixes[] = {"SAN_OPTIONS"};
+
+bool kept(const std::string& name) {
+  for (const char* n : kKeptNames)
+    if (name == n) return true;
+  for (const char* p : kKeptPrefixes)
+    if (name.compare(0, std::strlen(p), p) == 0) return true;
+  for (const char* s : kKeptSuffixes) {
+    const size_t len = std::strlen(s);
+    if (name.size() >= len && name.compare(name.size() - len, len, s) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> boardEnvironment(char** callerEnvironment) {
+  std::vector<std::string> env(std::begin(kBoardVariables), std::end(kBoardVariables));
+  for (char** e = callerEnvironment; *e; ++e) {
+    const char* eq = std::strchr(*e, '=');
+    if (eq && kept(std::string(*e, static_cast<size_t>(eq - *e)))) env.push_back(*e);
+  }
+  return env;
+}
+
+}  // namespace vboard

@@ -1,0 +1,13 @@
+// The environment of commands run on the board: the board's own variables
+// (PATH with the board's tool directories first, ...) plus the caller's
+// display, sanitizer and graphics-driver settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vboard {
+
+std::vector<std::string> boardEnvironment(char** callerEnvironment);
+
+}  // namespace vboard

@@ -1,0 +1,102 @@
+#include "run.h"
+
+#include "environment.h"
+#include "error.h"
+#include "fsutil.h"
+#include "view.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vboard {
+
+namespace {
+
+// Status of the launcher's own failures, as distinct from the command's.
+constexpr int kLaunchFailed = 125;
+
+const int kForwardedSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2};
+
+volatile pid_t forwardTo = 0;
+
+void forward(int sig) {
+  if (forwardTo > 0) kill(forwardTo, sig);
+}
+
+void forwardSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = forward;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : kForwardedSignals) sigaction(sig, &sa, nullptr);
+}
+
+int statusOf(int wstatus) {
+  return WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
+}
+
+[[noreturn]] void execCommand(char** command) {
+  std::vector<std::string> env = boardEnvironment(environ);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
+  environ = envp.data();  // execvp searches the board's PATH
+  execvp(command[0], command);
+  const int err = errno;
+  std::fprintf(stderr, "vboard: %s: %s\n", command[0], std::strerror(err));
+  _exit(err == ENOENT ? 127 : 126);
+}
+
+// PID 1 of the board: builds the view, runs the command, reaps orphans and
+// exits with the command's status.
+[[noreturn]] void boardInit(const BoardDir& board, char** command) {
+  try {
+    enterView(board);
+  } catch (const Error& e) {
+    std::fprintf(stderr, "vboard: %s\n", e.what());
+    _exit(kLaunchFailed);
+  }
+  const pid_t child = fork();
+  if (child < 0) {
+    std::perror("vboard: fork");
+    _exit(kLaunchFailed);
+  }
+  if (child == 0) execCommand(command);
+  forwardTo = child;
+  forwardSignals();
+  for (;;) {
+    int wstatus = 0;
+    const pid_t pid = waitpid(-1, &wstatus, 0);
+    if (pid == child) _exit(statusOf(wstatus));
+    if (pid < 0 && errno != EINTR) _exit(kLaunchFailed);
+  }
+}
+
+}  // namespace
+
+int runOnBoard(const BoardDir& board, char** command) {
+  if (!present(board.root())) throw Error(board.dir + " is not a board");
+  if (unshare(CLONE_NEWNS | CLONE_NEWPID) != 0) throw sysError("unshare (vboard run needs root)");
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    throw sysError("make mounts private");
+  std::fflush(nullptr);
+  const pid_t init = fork();
+  if (init < 0) throw sysError("fork");
+  if (init == 0) boardInit(board, command);
+  forwardTo = init;
+  forwardSignals();
+  int wstatus = 0;
+  while (waitpid(init, &wstatus, 0) < 0)
+    if (errno != EINTR) throw sysError("waitpid");
+  return statusOf(wstatus);
+}
+
+}  // namespace vboard

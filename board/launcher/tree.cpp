@@ -1,0 +1,206 @@
+#include "tree.h"
+
+#include "error.h"
+#include "fsutil.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vboard {
+
+namespace {
+
+struct Builder {
+  const BoardDir& board;
+  const Profile& profile;
+  std::string where;  // location of the operation being applied
+
+  std::string host(const std::string& inside) const { return board.host(inside); }
+  std::string source(const std::string& name) const { return sourceDir() + "/files/" + name; }
+  std::string var(const std::string& name) const {
+    const auto it = profile.vars.find(name);
+    if (it == profile.vars.end()) throw Error(where + ": the profile does not set " + name);
+    return it->second;
+  }
+};
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// Splits "PATH REST..." and insists on a path.
+std::string pathAndRest(const Builder& b, const std::string& args, std::string* rest) {
+  const std::string path = firstWord(args, rest);
+  if (path.empty()) throw Error(b.where + ": missing path");
+  return path;
+}
+
+unsigned long number(const Builder& b, const std::string& text, int base) {
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text.c_str(), &end, base);
+  if (text.empty() || *end != '\0') throw Error(b.where + ": not a number: " + text);
+  return value;
+}
+
+std::string format(const Builder& b, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+std::string format(const Builder& b, const char* fmt, ...) {
+  char buf[256];
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof buf) throw Error(b.where + ": line too long");
+  return buf;
+}
+
+void opNode(const Builder& b, const std::string& args) {
+  std::string text;
+  const std::string path = pathAndRest(b, args, &text);
+  writeFile(b.host(path), text + "\n");
+}
+
+void opDir(const Builder& b, const std::string& args) {
+  makeDirs(b.host(pathAndRest(b, args, nullptr)));
+}
+
+void opLink(const Builder& b, const std::string& args) {
+  std::string target;
+  const std::string path = b.host(pathAndRest(b, args, &target));
+  if (target.empty()) throw Error(b.where + ": link needs a target");
+  makeDirs(path.substr(0, path.rfind('/')));
+  unlink(path.c_str());
+  if (symlink(target.c_str(), path.c_str()) != 0) throw sysError(b.where + ": symlink " + path);
+}
+
+void opCopy(const Builder& b, const std::string& args) {
+  std::string name;
+  const std::string path = pathAndRest(b, args, &name);
+  struct stat st;
+  if (stat(b.source(name).c_str(), &st) != 0) throw sysError(b.where + ": " + b.source(name));
+  writeFile(b.host(path), readFile(b.source(name)), st.st_mode & 07777);
+}
+
+void opTemplate(const Builder& b, const std::string& args) {
+  std::string name;
+  const std::string path = pathAndRest(b, args, &name);
+  writeFile(b.host(path), expand(readFile(b.source(name)), b.profile.vars, name));
+}
+
+void opProp(const Builder& b, const std::string& args) {
+  std::string value;
+  const std::string name = pathAndRest(b, args, &value);
+  if (name.find('/') != std::string::npos) throw Error(b.where + ": bad property name " + name);
+  writeFile(b.host("/vboard/props/" + name), value);
+}
+
+// Registers are kept one file each, named by the address in eight lower-case
+// hexadecimal digits and holding the value the same way; the io tool reads
+// and writes them in this form.
+void opIo(const Builder& b, const std::string& args) {
+  const std::vector<std::string> w = words(args);
+  if (w.size() != 2) throw Error(b.where + ": io needs ADDR VALUE");
+  const std::string name = format(b, "%08lx", number(b, w[0], 16));
+  writeFile(b.host("/vboard/io/" + name), format(b, "%08lx\n", number(b, w[1], 16)));
+}
+
+// Clock summary layouts of the two kernel generations: 4.19 added the
+// protect count (so the rate moved from the fourth to the fifth column) and
+// the duty cycle.
+struct ClkLayout {
+  const char* kernel;
+  const char* header;
+  bool protectColumn;
+};
+
+const ClkLayout kClkLayouts[] = {
+    {"4.4",
+     "   clock                         enable_cnt  prepare_cnt        rate   accuracy   phase\n"
+     "----------------------------------------------------------------------------------------\n",
+     false},
+    {"4.19",
+     "                                 enable  prepare  protect                                duty\n"
+     "   clock                          count    count    count        rate   accuracy phase  cycle\n"
+     "---------------------------------------------------------------------------------------------\n",
+     true},
+};
+
+void opClk(const Builder& b, const std::string& args) {
+  const std::vector<std::string> w = words(args);
+  if (w.size() != 3) throw Error(b.where + ": clk needs DEPTH NAME RATE");
+  const int depth = static_cast<int>(number(b, w[0], 10));
+  const unsigned long rate = number(b, w[2], 10);
+  const std::string kernel = b.var("kernel");
+  const ClkLayout* layout = nullptr;
+  for (const ClkLayout& l : kClkLayouts)
+    if (kernel == l.kernel) layout = &l;
+  if (!layout) throw Error(b.where + ": no clock summary layout for kernel " + kernel);
+
+  const int indent = depth * 3 + 1, width = 30 - depth * 3;
+  const int count = rate ? 1 : 0;
+  const std::string row =
+      layout->protectColumn
+          ? format(b, "%*s%-*s %7d %8d %8d %11lu %10d %5d %6d\n", indent, "", width, w[1].c_str(),
+                   count, count, 0, rate, 0, 0, 50000)
+          : format(b, "%*s%-*s %11d %12d %11lu %10d %-3d\n", indent, "", width, w[1].c_str(), count,
+                   count, rate, 0, 0);
+  const std::string path = b.host("/sys/kernel/debug/clk/clk_summary");
+  const std::string before = present(path) ? readFile(path) : layout->header;
+  writeFile(path, before + row);
+}
+
+void opRegulator(const Builder& b, const std::string& args) {
+  const std::vector<std::string> w = words(args);
+  if (w.size() < 2) throw Error(b.where + ": regulator needs NAME UV [CONSUMER...]");
+  const std::string dir = "/sys/kernel/debug/regulator/" + w[0];
+  std::string consumers;
+  for (size_t i = 2; i < w.size(); ++i) consumers += w[i] + "\n";
+  writeFile(b.host(dir + "/voltage"), std::to_string(number(b, w[1], 10)) + "\n");
+  writeFile(b.host(dir + "/consumers"), consumers);
+  writeFile(b.host(dir + "/use_count"), std::to_string(w.size() - 2) + "\n");
+  writeFile(b.host(dir + "/open_count"), std::to_string(w.size() - 2) + "\n");
+}
+
+void opDevice(const Builder& b, const std::string& args) {
+  const std::vector<std::string> names = words(args);
+  if (names.empty()) throw Error(b.where + ": device needs a name");
+  for (const std::string& name : names) {
+    const std::string dir = "/sys/devices/platform/" + name;
+    writeFile(b.host(dir + "/power/control"), "auto\n");
+    writeFile(b.host(dir + "/power/runtime_status"), "suspended\n");
+  }
+}
+
+struct Directive {
+  const char* name;
+  void (*apply)(const Builder&, const std::string&);
+};
+
+const Directive kDirectives[] = {
+    {"node", opNode}, {"dir", opDir},   {"link", opLink}, {"copy", opCopy},
+    {"template", opTemplate}, {"prop", opProp}, {"io", opIo}, {"clk", opClk},
+    {"regulator", opRegulator}, {"device", opDevice},
+};
+
+}  // namespace
+
+void buildTree(const BoardDir& board, const Profile& profile) {
+  Builder b{board, profile, ""};
+  for (const Op& op : profile.ops) {
+    b.where = op.where;
+    const Directive* found = nullptr;
+    for (const Directive& d : kDirectives)
+      if (op.directive == d.name) found = &d;
+    if (!found) throw Error(op.where + ": unknown directive " + op.directive);
+    found->apply(b, op.args);
+  }
+}
+
+}  // namespace vboard

@@ -1,0 +1,143 @@
+#include "harness/board.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vb {
+
+namespace {
+
+const std::string kLauncher = ZYM_BUILD_DIR "/vboard";
+
+std::string describe(const std::vector<std::string>& argv, const Result& r) {
+  std::string text;
+  for (const std::string& a : argv) text += a + " ";
+  return text + "failed (" + std::to_string(r.status) + "): " + r.err;
+}
+
+// Reads both pipes until both are closed, so that neither writer blocks.
+void drain(int outFd, int errFd, Result& r) {
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* sinks[2] = {&r.out, &r.err};
+  int open = 2;
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("poll failed");
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buf[65536];
+      const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        sinks[i]->append(buf, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Result runProgram(const std::vector<std::string>& argv) {
+  int out[2], err[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  Result r{0, "", ""};
+  drain(out[0], err[0], r);
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  r.status = WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
+  return r;
+}
+
+Board::Board(const std::string& chip, const std::vector<std::string>& newOptions) {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/vboard.XXXXXX";
+  if (!mkdtemp(&pattern[0])) throw std::runtime_error("mkdtemp failed");
+  tempDir_ = pattern;
+  dir_ = tempDir_ + "/board";
+  std::vector<std::string> argv = {kLauncher, "new", dir_, "--chip", chip};
+  argv.insert(argv.end(), newOptions.begin(), newOptions.end());
+  const Result r = runProgram(argv);
+  if (r.status != 0) {
+    std::filesystem::remove_all(tempDir_);
+    throw std::runtime_error(describe(argv, r));
+  }
+}
+
+Board::~Board() {
+  std::error_code ignored;
+  std::filesystem::remove_all(tempDir_, ignored);
+}
+
+Result Board::run(const std::vector<std::string>& argv) const {
+  std::vector<std::string> full = {kLauncher, "run", dir_, "--"};
+  full.insert(full.end(), argv.begin(), argv.end());
+  return runProgram(full);
+}
+
+Result Board::zym(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {"zy-m"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run(argv);
+}
+
+std::string Board::host(const std::string& inside) const { return dir_ + "/root" + inside; }
+
+std::string Board::read(const std::string& inside) const {
+  std::ifstream in(host(inside), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Board::exists(const std::string& inside) const {
+  struct stat st;
+  return lstat(host(inside).c_str(), &st) == 0;
+}
+
+void Board::write(const std::string& inside, const std::string& text) const {
+  const std::filesystem::path path = host(inside);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.flush()) throw std::runtime_error("cannot write " + inside);
+}
+
+void Board::fault(const std::string& kind, const std::string& what) const {
+  const std::vector<std::string> argv = {kLauncher, "fault", dir_, kind, what};
+  const Result r = runProgram(argv);
+  if (r.status != 0) throw std::runtime_error(describe(argv, r));
+}
+
+}  // namespace vb

@@ -1,0 +1,42 @@
+// End-to-end test harness: virtual boards made and entered through the
+// `vboard` launcher of this build (see board/README.md).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vb {
+
+struct Result {
+  int status;  // exit status, 128 + signal number when killed
+  std::string out, err;
+};
+
+// Runs a program (argv[0] is a path) with standard input from /dev/null and
+// returns what it printed on each stream.
+Result runProgram(const std::vector<std::string>& argv);
+
+// A fresh board in a new temporary directory, removed in the destructor.
+// newOptions are further options of `vboard new` (--android, --kernel).
+class Board {
+ public:
+  explicit Board(const std::string& chip, const std::vector<std::string>& newOptions = {});
+  ~Board();
+  Board(const Board&) = delete;
+  Board& operator=(const Board&) = delete;
+
+  Result run(const std::vector<std::string>& argv) const;  // vboard run DIR -- argv
+  Result zym(const std::vector<std::string>& args) const;  // zy-m with these words
+  std::string host(const std::string& inside) const;       // host path of a board path
+  std::string read(const std::string& inside) const;       // whole file, "" if missing
+  bool exists(const std::string& inside) const;
+  void write(const std::string& inside, const std::string& text) const;
+  void fault(const std::string& kind, const std::string& what) const;  // throws on failure
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string tempDir_;  // the temporary directory holding the board
+  std::string dir_;
+};
+
+}  // namespace vb
