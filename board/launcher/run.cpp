@@ -25,7 +25,7 @@ constexpr int kLaunchFailed = 125;
 
 const int kForwardedSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2};
 
-volatile pid_t forwardTo = 0;
+volatile sig_atomic_t forwardTo = 0;  // process that receives forwarded signals
 
 void forward(int sig) {
   if (forwardTo > 0) kill(forwardTo, sig);
