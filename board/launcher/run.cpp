@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,8 @@ int statusOf(int wstatus) {
 // PID 1 of the board: builds the view, runs the command, reaps orphans and
 // exits with the command's status.
 [[noreturn]] void boardInit(const BoardDir& board, char** command) {
+  // Should the launcher be killed outright, the board goes with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   try {
     enterView(board);
   } catch (const Error& e) {
