@@ -1,5 +1,115 @@
-// Placeholder entry: the command is recognised and dispatched here; its
-// work is not built yet.
-#include "cli/entries.h"
+// -gpu max-load, -gpu perf and -gpu max-load-bg: the GPU kept busy with a
+// blur of the YUV test texture, each frame waited for, on the layer or on
+// an off-screen buffer; optionally stepping the GPU through its
+// frequencies, or judging 200 frames against the chip's reference.
+#include <GLES2/gl2.h>
+#include <cutils/properties.h>
+#include <sys/time.h>
 
-int MaxLoad(int, const char*, int, char**) { return 0; }
+#include <cstdio>
+
+#include "cli/entries.h"
+#include "gpu/WindowSurface.h"
+#include "gpu/blur_shaders.h"
+#include "gpu/egl_check.h"
+#include "gpu/egl_window.h"
+#include "gpu/gl_program.h"
+#include "gpu/gpu_freq_scan.h"
+#include "gpu/max_load_args.h"
+#include "gpu/perf_verdict.h"
+#include "gpu/quad.h"
+#include "gpu/wall_clock.h"
+#include "gpu/yuv_texture.h"
+
+namespace {
+
+enum Mode { kMaxLoad = 1, kPerf = 2, kBackground = 3 };
+
+constexpr int kPerfFrames = 200;
+
+static const EGLint kPbufferConfigAttribs[] = {
+    EGL_BUFFER_SIZE, EGL_DONT_CARE, EGL_DEPTH_SIZE,      16,
+    EGL_RED_SIZE,    8,             EGL_GREEN_SIZE,      8,
+    EGL_BLUE_SIZE,   8,             EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+    EGL_NONE};
+static const EGLint kPbufferAttribs[] = {EGL_WIDTH, 1536, EGL_HEIGHT, 2048, EGL_NONE};
+
+YuvTexture gYuvTexture;
+QuadProgram gQuad;
+
+// The off-screen surface of max-load-bg.
+int pbuffer_surface(EglSession* egl) {
+  EGLint numConfigs = 0;
+  if (eglChooseConfig(egl->dpy, kPbufferConfigAttribs, &egl->config, 1, &numConfigs) !=
+          EGL_TRUE ||
+      numConfigs < 1) {
+    std::fprintf(stderr, "EGLUtils::selectConfigForNativeWindow() failed.");
+    return 0;
+  }
+  egl->surface = eglCreatePbufferSurface(egl->dpy, egl->config, kPbufferAttribs);
+  if (egl->surface == EGL_NO_SURFACE) {
+    std::fprintf(stderr, "eglCreatePbufferSurface failed.\n");
+    return 0;
+  }
+  checkEglError("eglCreatePbufferFromClientBuffer");
+  return kSetupReady;
+}
+
+int set_up(int mode, const WindowSurface& windowSurface, EglSession* egl) {
+  int result = mode == kBackground ? pbuffer_surface(egl) : egl_window_surface(egl, windowSurface);
+  if (result != kSetupReady) return result;
+  std::printf("vn-test 112.\n");
+  result = egl_make_current(egl);
+  if (result != kSetupReady) return result;
+  if (!setupYuvTexSurface(egl->dpy, egl->context, &gYuvTexture)) {
+    std::fprintf(stderr, "Could not set up texture surface.\n");
+    return 1;
+  }
+  gQuad.program = createProgram(kBlurVertexShader, kBlurFragmentShader);
+  if (gQuad.program == 0) {
+    std::fprintf(stderr, "Could not set up graphics.\n");
+    return 1;
+  }
+  locate_quad_inputs(&gQuad, egl->width, egl->height);
+  return kSetupReady;
+}
+
+}  // namespace
+
+int MaxLoad(int mode, const char* word, int argc, char** argv) {
+  MaxLoadArgs args = parse_max_load_args(word, argc, argv);
+  EglSession egl;
+  int result = egl_open_display(&egl);
+  if (result != kSetupReady) return result;
+  WindowSurface windowSurface;
+  result = set_up(mode, windowSurface, &egl);
+  if (result != kSetupReady) return result;
+
+  timeval start, now;
+  gettimeofday(&start, nullptr);
+  char platform[PROPERTY_VALUE_MAX];
+  property_get("ro.board.platform", platform, "0");
+  for (int frames = 1;; ++frames) {
+    draw_quad(gQuad, gYuvTexture.yuvTex);
+    eglSwapBuffers(egl.dpy, egl.surface);
+    glFinish();
+    gettimeofday(&now, nullptr);
+    long elapsed = now.tv_sec - start.tv_sec;
+    if (mode != kPerf) {
+      if (args.runtime >= 1 && elapsed >= args.runtime) {
+        std::printf("Rendtime :%lds is up,you set time is %d \n", elapsed, args.runtime);
+        return 0;
+      }
+      if (args.scantime >= 1 && elapsed >= args.scantime) {
+        start = now;
+        std::printf("Rendtime :%lds is up,you set scantime is %ds\n", elapsed, args.scantime);
+        scan_gpu_freq();
+      }
+    } else if (frames == kPerfFrames) {
+      break;
+    }
+    checkEglError("eglSwapBuffers");
+  }
+  print_perf_verdict(platform, static_cast<int>(elapsed_ms(start, now)), egl.width, egl.height);
+  return 0;
+}

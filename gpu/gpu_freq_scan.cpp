@@ -1,0 +1,91 @@
+#include "gpu/gpu_freq_scan.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/fixed_format.h"
+#include "cli/node.h"
+#include "cli/shell.h"
+#include "cli/work_dirs.h"
+#include "sys/gpu_string.h"
+
+namespace {
+
+constexpr size_t kGpuNameSize = 32;
+constexpr size_t kLineSize = 128;
+constexpr size_t kPathSize = 100;
+
+char gGpuName[kGpuNameSize];
+bool gGpuNameRead = false;
+std::vector<int> gFreqs;
+size_t gNextFreq = 0;
+
+// Runs one shell line formatted into the usual 128-byte buffer.
+template <typename... Args>
+void run_line(const char* format, Args... args) {
+  char line[kLineSize];
+  if (fixed_format(line, sizeof line, "shell line", format, args...)) do_system("%s", line);
+}
+
+}  // namespace
+
+std::vector<int> parse_freq_list(const char* text, long length) {
+  std::vector<int> values;
+  long pos = 0;
+  int value = 0, used = 0;
+  while (pos < length && std::sscanf(text + pos, "%d%n", &value, &used) == 1) {
+    values.push_back(value);
+    pos += used + 1;  // the number and its separator
+  }
+  return values;
+}
+
+const std::vector<int>& gpu_freq_list() { return gFreqs; }
+
+int get_gpu_freq_all() {
+  run_line("cat /sys/class/devfreq/%s/available_frequencies > %s/gpu_freq.log", gGpuName,
+           zy_m_path_sysSet);
+  char path[kPathSize];
+  if (!fixed_format(path, sizeof path, "path", "%s/gpu_freq.log", zy_m_path_sysSet)) return 0;
+  FILE* f = std::fopen(path, "r");
+  if (f == nullptr) {
+    std::printf("The file=%s cann't open \n", path);
+    return 0;
+  }
+  long length = file_length(f);
+  char* text = read_from_start(f, length);
+  std::fclose(f);
+  if (text == nullptr) {
+    std::printf("error malloc size=%d fail\n", static_cast<int>(length));
+    return -1;
+  }
+  gFreqs = parse_freq_list(text, length);
+  std::printf("Get all gpu freq: ");
+  for (int freq : gFreqs) std::printf("%d ", freq);
+  std::printf("\n");
+  std::free(text);
+  return 0;
+}
+
+void scan_gpu_freq() {
+  if (!gGpuNameRead) {
+    get_gpu_string(gGpuName, sizeof gGpuName);
+    gGpuNameRead = true;
+  }
+  if (gFreqs.empty()) {
+    if (get_gpu_freq_all() == -1) return;
+    if (gFreqs.empty()) {
+      std::printf("Can't find GPU freq , ivalue is 0 \n");
+      return;
+    }
+  }
+  run_line("echo userspace > /sys/class/devfreq/%s/governor", gGpuName);
+  int freq = gFreqs[gNextFreq];
+  char line[kLineSize];
+  if (fixed_format(line, sizeof line, "shell line",
+                   "echo %d > /sys/class/devfreq/%s/userspace/set_freq", freq, gGpuName)) {
+    std::printf("Now set freq:%d \n", freq);
+    do_system("%s", line);
+  }
+  gNextFreq = (gNextFreq + 1) % gFreqs.size();
+}
