@@ -1,0 +1,33 @@
+#include "device_generation.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace tqa {
+
+namespace {
+
+// Driver versions of the second generation, compared by prefix.
+const char* const kSecondGeneration[] = {"2.00", "3.00", "3.02", "4.00"};
+
+}  // namespace
+
+int generation_of_version(const char* text) {
+  for (const char* prefix : kSecondGeneration)
+    if (std::strncmp(text, prefix, std::strlen(prefix)) == 0) return 2;
+  return 1;
+}
+
+int device_generation() {
+  int fd = open("/dev/tqa", O_RDWR | O_CLOEXEC);
+  if (fd < 0) return 1;
+  char text[kVersionTextSize + 1] = {};
+  int status = ioctl(fd, kGetVersionRequest, text);
+  close(fd);
+  return status == 0 ? generation_of_version(text) : 1;
+}
+
+}  // namespace tqa

@@ -1,0 +1,27 @@
+// Moving the rectangle of an image record in and out of working planes.
+#pragma once
+
+#include "layout.h"
+#include "plane.h"
+
+namespace tqa {
+
+// The rectangle as RGBA (any supported format).
+Plane read_rgba(const Image& image);
+// The rectangle of a YUV image at 4:2:0 (4:2:2 keeps the even chroma rows).
+Yuv read_yuv(const Image& image);
+
+// Stores RGBA pixels (of the rectangle's size) into the rectangle, converting
+// to its format.
+void write_rgba(const Plane& rgba, const Image& image);
+// Stores a 4:2:0 YUV image into the rectangle of a YUV image (4:2:2 repeats
+// each chroma row).
+void write_yuv(const Yuv& yuv, const Image& image);
+
+// True when both records store pixels the same way, so rows copy as bytes.
+bool same_storage(const FormatLayout& a, const FormatLayout& b);
+// Copies the source rectangle into the destination rectangle of the same
+// size and storage.
+void copy_rect(const Image& src, const Image& dst);
+
+}  // namespace tqa

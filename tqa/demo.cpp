@@ -1,0 +1,188 @@
+#include "tqa/demo.h"
+
+#include <errno.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "tqa/blit_call.h"
+#include "tqa/formats.h"
+#include "tqa/image_files.h"
+#include "tqa/test_manager.h"
+
+namespace {
+
+struct DemoKey {
+  char name[3];
+  int DemoParams::*field;
+};
+
+const DemoKey kDemoKeys[] = {
+    {"sw", &DemoParams::sw}, {"sh", &DemoParams::sh}, {"sx", &DemoParams::sx}, {"sy", &DemoParams::sy},
+    {"sf", &DemoParams::sf}, {"SW", &DemoParams::SW}, {"SH", &DemoParams::SH}, {"dw", &DemoParams::dw},
+    {"dh", &DemoParams::dh}, {"dx", &DemoParams::dx}, {"dy", &DemoParams::dy}, {"df", &DemoParams::df},
+    {"DW", &DemoParams::DW}, {"DH", &DemoParams::DH}, {"rt", &DemoParams::rt}, {"bd", &DemoParams::bd},
+};
+
+// Format codes of the demo format indexes 0 to 12.
+const int kDemoFormats[] = {1, 2, 5, 3, 4, 22, 17, 11, 15, 8, 12, 9, 13};
+// Rotation codes of the rotation indexes 1 to 5.
+const int kDemoRotations[] = {TQA_ROT90, TQA_ROT180, TQA_ROT270, TQA_FLIP_H, TQA_FLIP_V};
+
+// The demo runs on buffer pair 2: 3840 x 2160 pixels of 4 bytes.
+constexpr int kDemoBufferIndex = 2;
+constexpr long kDemoBufferBytes = 3840L * 2160 * 4;
+constexpr unsigned kCpuWriteUsage = 0x30;
+
+const DemoKey* key_at(const char* text) {
+  for (const DemoKey& key : kDemoKeys)
+    if (text[0] == key.name[0] && text[1] == key.name[1]) return &key;
+  return nullptr;
+}
+
+// True when an image of the format fits the demo buffers; prints the refusal
+// otherwise.
+bool fits_buffer(const char* what, int width, int height, int format) {
+  long pixels = static_cast<long>(width) * height;
+  if (pixels * get_bpp_from_format(format) <= kDemoBufferBytes) return true;
+  char name[kFormatNameSize] = {};
+  get_string_by_format(name, format);
+  std::printf("%s image %dx%d %s is larger than the 3840x2160x4-byte buffer\n", what, width, height, name);
+  return false;
+}
+
+void set_rect(tqa_info* info, int x, int y, int width, int height, int stride, int rows, int format) {
+  info->rect.x = x;
+  info->rect.y = y;
+  info->rect.width = width;
+  info->rect.height = height;
+  info->rect.width_stride = stride;
+  info->rect.height_stride = rows;
+  info->rect.format = format;
+}
+
+// Locks a buffer of the pair, loads an input file into it and unlocks it.
+int load_input(const android::sp<android::GraphicBuffer>& buffer, const char* which, int format, int width,
+               int height, int index) {
+  void* pixels = nullptr;
+  int status = buffer->lock(kCpuWriteUsage, &pixels);
+  if (status != 0) {
+    std::printf("lock %s error : %s\n", which, std::strerror(errno));
+    return status;
+  }
+  get_buf_from_file(pixels, format, width, height, index);
+  status = buffer->unlock();
+  if (status != 0) std::printf("unlock %s error : %s\n", which, std::strerror(errno));
+  return status;
+}
+
+}  // namespace
+
+bool parse_demo(const char* text, DemoParams* params) {
+  *params = DemoParams{};
+  size_t length = std::strlen(text);
+  for (size_t at = 0; at < length;) {
+    const DemoKey* key = length - at >= 2 ? key_at(text + at) : nullptr;
+    if (key == nullptr) {
+      ++at;
+      continue;
+    }
+    at += 2;
+    size_t digits = std::strspn(text + at, "0123456789");
+    if (digits > static_cast<size_t>(kDemoMaxDigits)) {
+      std::printf("demo value of %s has more than %d digits: %.*s\n", key->name, kDemoMaxDigits,
+                  static_cast<int>(digits), text + at);
+      return false;
+    }
+    int value = 0;
+    for (size_t i = 0; i < digits; ++i) value = value * 10 + (text[at + i] - '0');
+    params->*(key->field) = value;
+    at += digits;
+  }
+  return true;
+}
+
+int demo_format(int index) {
+  return index >= 0 && index < static_cast<int>(sizeof kDemoFormats / sizeof *kDemoFormats) ? kDemoFormats[index]
+                                                                                             : kDemoFormats[0];
+}
+
+int demo_rotation(int index) {
+  return index >= 1 && index <= static_cast<int>(sizeof kDemoRotations / sizeof *kDemoRotations)
+             ? kDemoRotations[index - 1]
+             : 0;
+}
+
+unsigned int demo_blend(int index) {
+  static const unsigned int kBlendWords[] = {0, 0xFF0105, 0xFF0405};
+  return index >= 0 && index <= 2 ? kBlendWords[index] : static_cast<unsigned int>(index);
+}
+
+int arg_read(const char* text) {
+  DemoParams p;
+  if (!parse_demo(text, &p)) return 0;
+  cmd_tqa_blit(p.sw, p.sh, p.sx, p.sy, p.sf, p.dw, p.dh, p.dx, p.dy, p.df, p.bd, p.rt, p.SW, p.SH, p.DW, p.DH);
+  return 0;
+}
+
+int cmd_tqa_blit(int sw, int sh, int sx, int sy, int sf, int dw, int dh, int dx, int dy, int df, int bd, int rt,
+                 int SW, int SH, int DW, int DH) {
+  tqa_info src, dst;
+  std::memset(&src, 0, sizeof src);
+  std::memset(&dst, 0, sizeof dst);
+  src.fd = testManager.src_fd[kDemoBufferIndex];
+  dst.fd = testManager.dst_fd[kDemoBufferIndex];
+  src.flag = 1;
+  dst.flag = 1;
+
+  if (sw == 0) sw = 1280;
+  if (sh == 0) sh = 720;
+  if (dw == 0) dw = 1280;
+  if (dh == 0) dh = 720;
+  if (SW == 0) SW = sw;
+  if (SH == 0) SH = sh;
+  if (DW == 0) DW = dw;
+  if (DH == 0) DH = dh;
+  int src_format = demo_format(sf);
+  int dst_format = demo_format(df);
+  int rotation = demo_rotation(rt);
+  unsigned int blend = demo_blend(bd);
+
+  // The images must fit the buffers the files are loaded into and saved
+  // from.
+  if (!fits_buffer("source", SW, SH, src_format) || !fits_buffer("destination", DW, DH, dst_format) ||
+      !fits_buffer("destination", dw, dh, dst_format))
+    return -22;
+
+  const android::sp<android::GraphicBuffer>& src_buffer = testManager.buffer_src[kDemoBufferIndex];
+  const android::sp<android::GraphicBuffer>& dst_buffer = testManager.buffer_dst[kDemoBufferIndex];
+  int status = load_input(src_buffer, "buffer_src", src_format, SW, SH, 0);
+  if (status != 0) return status;
+  if (blend != 0) {
+    status = load_input(dst_buffer, "buffer_dst", dst_format, DW, DH, 1);
+    if (status != 0) return status;
+    src.blend = blend;
+  }
+
+  char src_name[kFormatNameSize] = {}, dst_name[kFormatNameSize] = {};
+  get_string_by_format(src_name, src_format);
+  get_string_by_format(dst_name, dst_format);
+  if (rotation != 0) src.rotation = static_cast<uint32_t>(rotation);
+  set_rect(&src, sx, sy, sw, sh, SW, SH, src_format);
+  set_rect(&dst, dx, dy, dw, dh, DW, DH, dst_format);
+
+  float ms = 0.0f;
+  status = call_tqa(1, &ms, src, dst);
+  if (status != 0) return status;
+  std::printf("src:%dx%d %s dst:%dx%d %s cost time%.2f\n", sw, sh, src_name, dw, dh, dst_name,
+              static_cast<double>(ms));
+
+  void* pixels = nullptr;
+  status = dst_buffer->lock(kCpuWriteUsage, &pixels);
+  if (status != 0) {
+    std::printf("lock buffer_dst error : %s\n", std::strerror(errno));
+    return status;
+  }
+  output_buf_data_to_file(pixels, dst_format, dw, dh, 0);
+  return dst_buffer->unlock();
+}
