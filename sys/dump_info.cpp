@@ -1,5 +1,170 @@
-// Placeholder entry: the command is recognised and dispatched here; its
-// work is not built yet.
-#include "cli/entries.h"
+// zy-m -dump-info [num] [-hwc]: collects versions, logs and num snapshots
+// of the display, clock, frequency, fence, composer, process and property
+// state into the dump directory, and packs it into dumpInfo.tar.
+#include "sys/dump_info.h"
 
-int dumpInfo(int, char**) { return 0; }
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include <cutils/properties.h>
+
+#include "cli/entries.h"
+#include "cli/platform_lookup.h"
+#include "cli/shell.h"
+#include "cli/work_dirs.h"
+#include "sys/gpu_string.h"
+#include "sys/io_priority.h"
+
+namespace {
+
+constexpr int kMaxSnapshots = 300;
+
+// The composer's debug-log properties, set for the dump when -hwc is given
+// and restored afterwards.
+const char* const kHwcLogProps[] = {"sys.hwc.log", "vendor.hwc.log"};
+constexpr char kHwcLogAll[] = "511";
+
+bool hwcLogSwitch = false;
+char savedHwcLog[2][PROPERTY_VALUE_MAX];
+
+// Taken once, before the snapshots; `%s` is the dump directory.
+const char* const kSystemFiles[] = {
+    "setenforce 0",
+    "getprop |grep version > %s/allversion.txt",
+    "cp /system/manifest.xml %s/manifest.xml 2>/dev/null",
+    "cp /vendor/commit_id.xml %s/commit_id.xml 2>/dev/null",
+    "cp /system/build.prop %s/system_build.prop 2>/dev/null",
+    "cp /vendor/build.prop %s/vendor_build.prop 2>/dev/null",
+    "cp -r /data/anr/ %s 2>/dev/null",
+    "logcat -d > %s/logcat.txt",
+    "dmesg > %s/dmesg.txt",
+};
+
+// A non-empty string of decimal digits from 1 to kMaxSnapshots, else -1.
+int snapshot_count(const char* word) {
+  if (word[0] == '\0') return -1;
+  long value = 0;
+  for (const char* c = word; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return -1;
+    value = value * 10 + (*c - '0');
+    if (value > kMaxSnapshots) return -1;
+  }
+  return value >= 1 ? static_cast<int>(value) : -1;
+}
+
+// The GPU's devfreq device: the platform's GPU entry of the bus-priority
+// table, else (a table naming no GPU) the GPU platform device found in
+// sysfs, else empty.
+std::string gpu_device() {
+  if (gpuLineTag >= 0) return qosLines[gpuLineTag];
+  char name[100] = "";
+  get_gpu_string(name, sizeof name);
+  return name;
+}
+
+void take_snapshot(int i, const std::vector<SnapshotFile>& files) {
+  do_mkdir("%s/log_%d", kDumpInfoDir, i);
+  for (const SnapshotFile& file : files) {
+    do_system("%s> %s/log_%d/%s_%d.txt", file.command.c_str(), kDumpInfoDir, i, file.stem, i);
+  }
+  usleep(20 * 1000);
+}
+
+void set_hwc_log(const char* const values[2]) {
+  for (int i = 0; i < 2; ++i) property_set(kHwcLogProps[i], values[i]);
+}
+
+}  // namespace
+
+bool parse_dump_args(int argc, char** argv, int* count, bool* hwc) {
+  *count = 1;
+  *hwc = false;
+  if (argc == 2) return true;
+  if (argc == 3 && std::strcmp(argv[2], "-hwc") == 0) {
+    *hwc = true;
+    return true;
+  }
+  if (argc != 3 && argc != 4) return false;
+  if (argc == 4) {
+    if (std::strcmp(argv[3], "-hwc") != 0) return false;
+    *hwc = true;
+  }
+  *count = snapshot_count(argv[2]);
+  return *count != -1;
+}
+
+std::vector<SnapshotFile> snapshot_files(const std::string& gpuDevice, bool kernel419) {
+  // Every command is followed by "> file"; the grep lines' trailing space
+  // makes their two spaces before it.
+  std::string gpuFreqs =
+      gpuDevice.empty()
+          ? std::string("echo No GPU devfreq device known on this platform ")
+          : "cat /sys/class/devfreq/" + gpuDevice + "/available_frequencies ";
+  return {
+      {"cat /sys/kernel/debug/dri/0/summary ", "LXO_summary"},
+      {"cat /d/clk/clk_summary ", "CLK_summary"},
+      {"cat /d/clk/clk_summary|grep core ", "clk_cpu"},
+      {"cat /d/clk/clk_summary|grep gpu  ", "clk_gpu"},
+      {"cat /d/clk/clk_summary|grep ddr  ", "clk_ddr"},
+      {"cat /d/clk/clk_summary|grep lxo  ", "clk_lxo"},
+      {"cat /d/clk/clk_summary|grep lcd  ", "clk_lcd"},
+      {gpuFreqs, "avai_freq_gpu"},
+      {"cat /sys/class/devfreq/dmc/available_frequencies ", "avai_freq_dmc"},
+      {"cat /sys/devices/system/cpu/cpu0/cpufreq/scaling_available_frequencies ", "avai_freq_cpu"},
+      {kernel419 ? "cat /d/sync/info " : "cat /d/sync ", "dump_fence"},
+      {"dumpsys SurfaceFlinger ", "dump_SurfaceFlinger"},
+      {"ps ", "ps"},
+      {"ps -ef ", "ps_ef"},
+      {"getprop ", "getprop"},
+  };
+}
+
+void dumpInfo_time(int count) {
+  if (getplatform() == -1) {
+    std::printf("This platform is not supported... \n");
+    return;
+  }
+  std::printf("\nThe num_platform is :%d %s %s\n\nPlease wait about 1 minute...\n\n", platformId,
+              kPlatformRows[platformId].chip, kPlatformRows[platformId].androidTag);
+  if (hwcLogSwitch) {
+    const char* const all[2] = {kHwcLogAll, kHwcLogAll};
+    set_hwc_log(all);
+  }
+  for (const char* command : kSystemFiles) do_system(command, kDumpInfoDir);
+
+  std::vector<SnapshotFile> files = snapshot_files(gpu_device(), kernel_4_19 == 1);
+  for (int i = 0; i < count; ++i) take_snapshot(i, files);
+
+  if (hwcLogSwitch) {
+    do_system("logcat -d > %s/logcat_later_hwc_debug.txt", kDumpInfoDir);
+    const char* const saved[2] = {savedHwcLog[0], savedHwcLog[1]};
+    set_hwc_log(saved);
+  } else {
+    do_system("logcat -d > %s/logcat_later.txt", kDumpInfoDir);
+  }
+  do_system("dmesg > %s/dmesg_later.txt", kDumpInfoDir);
+  usleep(2 * 1000);
+  do_system("tar cvf %s/../dumpInfo.tar %s >/dev/null", kDumpInfoDir, kDumpInfoDir);
+  std::printf("-dump-info END !!!  get infomation from system to: %s/../dumpInfo.tar\n",
+              kDumpInfoDir);
+}
+
+int dumpInfo(int argc, char** argv) {
+  int count = 0;
+  bool hwc = false;
+  if (!parse_dump_args(argc, argv, &count, &hwc)) {
+    std::printf("\nDUMP-ERR: input parameter illegality ! \n");
+    return -1;
+  }
+  if (hwc) {
+    std::printf("\nDump_times: %d -hwc\n", count);
+    for (int i = 0; i < 2; ++i) property_get(kHwcLogProps[i], savedHwcLog[i], "null");
+    hwcLogSwitch = true;
+  } else {
+    std::printf("\nDump_times: %d \n", count);
+  }
+  dumpInfo_time(count);
+  return 0;
+}

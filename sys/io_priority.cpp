@@ -1,0 +1,149 @@
+#include "sys/io_priority.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/fixed_format.h"
+#include "cli/node.h"
+#include "cli/platform_lookup.h"
+#include "cli/shell.h"
+
+const char* const kDumpInfoDir = "/data/zy-m-file/dumpInfo";
+
+namespace {
+
+// A master's three texts in the bus-priority line table.
+const char* module_name(int io) { return qosLines[io * 3]; }
+const char* device_name(int io) { return qosLines[io * 3 + 1]; }
+const char* register_address(int io) { return qosLines[io * 3 + 2]; }
+
+bool has_device(int io) { return std::strstr(device_name(io), "null") == nullptr; }
+
+void power_ctl(int io, const char* word) {
+  do_system("echo %s > /sys/devices/platform/%s/power/control", word, device_name(io));
+}
+
+// Path of a file in the dump directory, or false (with a message) when it
+// does not fit the tool's path buffer.
+bool dump_file(char (&path)[100], const char* name) {
+  return fixed_format(path, sizeof path, "path", "%s/%s", kDumpInfoDir, name);
+}
+
+// The whole text of a file, or false after the failure message.
+bool read_whole(const char* path, std::string* text) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) {
+    std::printf("The file=%s cann't open \n", path);
+    return false;
+  }
+  long length = file_length(f);
+  char* buf = read_from_start(f, length);
+  std::fclose(f);
+  if (buf == nullptr) {
+    std::printf("error malloc size=%d fail\n", static_cast<int>(length));
+    return false;
+  }
+  *text = buf;
+  std::free(buf);
+  return true;
+}
+
+}  // namespace
+
+bool dev_mem_readable() {
+  int fd = open("/dev/mem", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+void power_ctl_modules(const char* word) {
+  for (int io = 0; io < qosLineCount; ++io) {
+    if (has_device(io)) power_ctl(io, word);
+  }
+}
+
+void io_qos_set(int io, int p) {
+  if (has_device(io)) power_ctl(io, "on");
+  do_system("io %s 0x%02x", register_address(io), p | (p << 2));
+  if (has_device(io)) power_ctl(io, "auto");
+  std::printf("io_qos set SUCCESS !!!\n");
+}
+
+int get_io_priority() {
+  if (!dev_mem_readable()) {
+    std::printf("The file=/dev/mem cann't open \n");
+    do_system("echo No such file on /dev/mem > %s/io_priority.txt", kDumpInfoDir);
+    do_system("echo No such file on /dev/mem > %s/translate_io_priority.txt", kDumpInfoDir);
+    return -1;
+  }
+  // Start from an empty listing: a chip without masters must not have an
+  // earlier listing translated as its own.
+  char path[100];
+  if (dump_file(path, "io_priority.txt")) {
+    if (FILE* f = std::fopen(path, "wb")) std::fclose(f);
+  }
+  power_ctl_modules("on");
+  for (int io = 0; io < qosLineCount; ++io) {
+    do_system("echo -e '[%d]: %15s: \\c' %s %s/io_priority.txt", io, module_name(io),
+              io == 0 ? ">" : ">>", kDumpInfoDir);
+    do_system("io %s >> %s/io_priority.txt ", register_address(io), kDumpInfoDir);
+  }
+  power_ctl_modules("auto");
+  translate_io_priority();
+  return 0;
+}
+
+std::vector<std::string> split_readings(const std::string& text, int count) {
+  std::vector<std::string> entries(count);
+  size_t from = 0;
+  for (int io = 0; io < count; ++io) {
+    size_t start = text.find("[" + std::to_string(io) + "]:", from);
+    if (start == std::string::npos) continue;
+    size_t end = text.find("[" + std::to_string(io + 1) + "]:", start);
+    entries[io] = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    from = start;
+  }
+  return entries;
+}
+
+int reading_priority(const std::string& entry) {
+  char field[4][64];
+  int consumed = 0;
+  if (std::sscanf(entry.c_str(), "%63s %63s %63s %63s%n", field[0], field[1], field[2], field[3],
+                  &consumed) != 4) {
+    return -1;
+  }
+  // The whole fourth field must be the hexadecimal value: a name such as
+  // "cci_m0:" standing there (its reading missing) is no value.
+  char* end = nullptr;
+  unsigned long value = std::strtoul(field[3], &end, 16);
+  if (end == field[3] || *end != '\0') return -1;
+  return static_cast<int>(value & 3);
+}
+
+void translate_io_priority() {
+  char path[100];
+  std::string text;
+  if (!dump_file(path, "io_priority.txt") || !read_whole(path, &text)) return;
+  if (text.substr(0, text.find('\n')).find("No such file") != std::string::npos) {
+    std::printf("No device /dev/mem ! please check kernel\n");
+    return;
+  }
+  do_system("echo \"The priority number is 3 bigger than 0\" > %s/translate_io_priority.txt",
+            kDumpInfoDir);
+  do_system("echo  \"[io_num]: %15s:  io_mem_addr: pri_num \" >> %s/translate_io_priority.txt",
+            "NAME", kDumpInfoDir);
+  std::vector<std::string> entries = split_readings(text, qosLineCount);
+  for (int io = 0; io < qosLineCount; ++io) {
+    // A register whose reading failed has no priority to show.
+    int priority = reading_priority(entries[io]);
+    std::string shown = priority < 0 ? "unknown" : std::to_string(priority);
+    do_system("echo -e '     [%d]: %15s:   %s:   %s ' >> %s/translate_io_priority.txt", io,
+              module_name(io), register_address(io), shown.c_str(), kDumpInfoDir);
+  }
+}

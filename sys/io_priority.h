@@ -1,0 +1,40 @@
+// Bus priorities of the chip's memory masters: reading every priority
+// register into the dump directory, translating the readings into priority
+// numbers and setting one master's register, all through the board's `io`
+// tool.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The dump directory the two listing files are written to.
+extern const char* const kDumpInfoDir;
+
+// Forces ("on") or releases ("auto") the runtime power management of every
+// master that has a platform device.
+void power_ctl_modules(const char* word);
+
+// Writes priority p (0 to 3) into both fields of master io's register and
+// prints "io_qos set SUCCESS !!!".
+void io_qos_set(int io, int p);
+
+// Reads every master's register into io_priority.txt and translates it;
+// 0, or -1 when /dev/mem cannot be opened.
+int get_io_priority();
+
+// Builds translate_io_priority.txt from io_priority.txt.
+void translate_io_priority();
+
+// The priority found in one master's entry of io_priority.txt (its label,
+// its name, then what `io` printed: the address and the register value in
+// hexadecimal), or -1 when the entry holds no value.
+int reading_priority(const std::string& entry);
+
+// Splits the text of io_priority.txt into `count` entries, one per master
+// in order: each starts at the master's label "[i]:" and ends before the
+// next label, so a reading that printed nothing (and so no line feed
+// either) does not shift the entries after it. Missing entries are empty.
+std::vector<std::string> split_readings(const std::string& text, int count);
+
+// True when /dev/mem can be opened for reading.
+bool dev_mem_readable();
