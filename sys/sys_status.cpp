@@ -1,0 +1,137 @@
+#include "sys/sys_status.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/fixed_format.h"
+#include "cli/node.h"
+#include "cli/shell.h"
+#include "cli/work_dirs.h"
+#include "sys/clk_summary.h"
+
+namespace {
+
+constexpr size_t kPathSize = 100;
+
+// The report's own name in its error lines.
+constexpr const char* kReport = "out_sys_status";
+
+// Reads the first integer of a node into *value (left as it is when the text
+// does not start with one); false when the node cannot be read.
+bool read_node_int(const char* path, bool verbose, int* value) {
+  CText text(catFromNode(path, 0, verbose));
+  if (!text) return false;
+  std::sscanf(text.get(), "%d", value);
+  return true;
+}
+
+// Same, with the path formatted from the GPU device name (given for each of
+// up to two %s).
+bool read_gpu_node_int(const char* format, const char* gpu, bool verbose, int* value) {
+  char path[kPathSize];
+  return fixed_format(path, sizeof path, "path", format, gpu, gpu) &&
+         read_node_int(path, verbose, value);
+}
+
+int mhz(int hz) { return static_cast<int>(static_cast<unsigned>(hz) / 1000000u); }
+
+bool report_cpu(int cpu, int site) {
+  char path[kPathSize];
+  std::snprintf(path, sizeof path, "/sys/devices/system/cpu/cpu%d/cpufreq/cpuinfo_cur_freq", cpu);
+  int khz = 0;
+  if (!read_node_int(path, true, &khz)) {
+    std::printf("ERROR[%s %d] pbuf = NULL \n", kReport, site);
+    return false;
+  }
+  float ghz = static_cast<float>(khz) / 1000000;
+  std::printf("CPU%d\tfreq=%0.2f Ghz\n", cpu, ghz);
+  return true;
+}
+
+const char* or_null(const char* text) { return text != nullptr ? text : "(null)"; }
+
+// The GPU row of the clock summary: "aclk_gpu" when there is one; otherwise
+// the row after the first "clk_gpu" (the first one's children follow it),
+// or that first row when it is the only one.
+bool gpu_rate_from_summary(const char* lines, int* rate) {
+  if (const char* row = std::strstr(lines, "aclk_gpu")) {
+    *rate = clk_row_rate(row, kernel_4_19 != 0);
+    return true;
+  }
+  const char* first = std::strstr(lines, "clk_gpu");
+  std::printf("vn-debug pgpu:%s \n", or_null(first));
+  if (first == nullptr) return false;
+  const char* second = std::strstr(first + 6, "clk_gpu");
+  std::printf("vn-debug pgpu2:%s \n", or_null(second));
+  *rate = clk_row_rate(second != nullptr ? second : first, kernel_4_19 != 0);
+  return true;
+}
+
+bool report_gpu_freq(const char* gpu) {
+  int hz = 0;
+  if (read_gpu_node_int("/sys/devices/platform/%s/devfreq/%s/cur_freq", gpu, false, &hz)) {
+    std::printf("GPU\tfreq=%d Mhz\n", mhz(hz));
+    return true;
+  }
+  ClkCapture capture = capture_clk_lines("gpu", "gpu.log");
+  if (capture.state != ClkCapture::kRead) return capture.state != ClkCapture::kNoMemory;
+  if (gpu_rate_from_summary(capture.text.get(), &hz))
+    std::printf("GPU\tfreq=%d Mhz (from clk_summary)\n", mhz(hz));
+  else
+    std::printf("GPU\tclk no found (from clk_summary)\n");
+  return true;
+}
+
+bool report_ddr_freq() {
+  int hz = 0;
+  if (read_node_int("/sys/class/devfreq/dmc/cur_freq", false, &hz)) {
+    std::printf("DDR\tfreq=%d Mhz\n", mhz(hz));
+    return true;
+  }
+  ClkCapture capture = capture_clk_lines("ddrphy", "ddr.log");
+  if (capture.state != ClkCapture::kRead) return capture.state != ClkCapture::kNoMemory;
+  const char* row = std::strstr(capture.text.get(), "sclk_ddrc");
+  if (row == nullptr) row = std::strstr(capture.text.get(), "ddrphy");
+  if (row == nullptr) {
+    std::printf("DDR\t'sclk_ddrc'or'ddrphy' no found (from clk_summary)\n");
+    return true;
+  }
+  std::printf("DDR\tfreq=%d Mhz (from clk_summary)\n", mhz(clk_row_rate(row, kernel_4_19 != 0)));
+  return true;
+}
+
+// The PowerVR GPU of the vn4850 reports its load through devfreq; the Mali
+// driver has a node of its own.
+bool report_utilisation(const char* platform, const char* gpu) {
+  const char* format = std::strstr(platform, "4850") != nullptr
+                           ? "/sys/devices/platform/%s/devfreq/%s/load"
+                           : "/sys/devices/platform/%s/utilisation";
+  int percent = 0;
+  if (!read_gpu_node_int(format, gpu, true, &percent)) {
+    std::printf("ERROR[%s %d] pbuf = NULL \n", kReport, 230);
+    return false;
+  }
+  std::printf("GPU utilisation:0~100%%:\n%d%% \n", percent);
+  return true;
+}
+
+void report_thermal(int clusters) {
+  std::printf("Temperature control :");
+  std::printf("CPU0 :");
+  do_system("cat /sys/class/thermal/thermal_zone0/policy");
+  if (clusters == 2) {
+    std::printf("CPU4 :");
+    do_system("cat /sys/class/thermal/thermal_zone1/policy");
+  }
+}
+
+}  // namespace
+
+int out_sys_status(int clusters, const char* platform, const char* gpu) {
+  if (!report_cpu(0, 32)) return -1;
+  if (clusters == 2 && !report_cpu(4, 46)) return -1;
+  if (!report_gpu_freq(gpu) || !report_ddr_freq() || !report_utilisation(platform, gpu)) return -1;
+  report_thermal(clusters);
+  return 0;
+}
