@@ -1,0 +1,199 @@
+// -log-ans run as the real binary on a virtual board: its whole output on
+// both streams, the logcat capture it leaves, and the rules file's forms.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "harness/board.h"
+
+namespace {
+
+const std::string kSearching = "\nSearching for typical err logs... \n";
+const std::string kPass = "VN-SUCCESS: log analys pass !!!\n\n";
+const std::string kTime = "Use time=T ms \n\n";
+const char* const kRules = "/data/zy-m-file/logAns/rules.xml";
+const char* const kCapture = "/data/zy-m-file/logAns/logcat_ans.log";
+const char* const kLog = "/data/test.log";
+
+// The time line's figure varies from run to run.
+std::string without_time(std::string out) {
+  const std::string head = "Use time=";
+  size_t at = out.rfind(head);
+  if (at == std::string::npos) return out;
+  size_t digits = at + head.size();
+  size_t end = out.find_first_not_of("-0123456789", digits);
+  if (end == digits || end == std::string::npos) return out;
+  return out.replace(digits, end - digits, "T");
+}
+
+std::string block(const std::string& id, const std::string& match, const std::string& advice) {
+  return "\n========================WARNING:" + id + "========================\n" + "find_err:" + match +
+         "\nadvice:" + advice + "\n==========================END============================\n\n";
+}
+
+std::string found(int count) { return "VN-ERR: find " + std::to_string(count) + " kind of err log !!!\n\n"; }
+
+std::string rule(const std::string& id, const std::string& match, const std::string& advice) {
+  return "<rule><log_id>" + id + "</log_id><match_str>" + match + "</match_str><advice>" + advice +
+         "</advice></rule>";
+}
+
+std::string rules(const std::string& body) { return "<?xml version=\"1.0\"?>\n<rules>" + body + "</rules>\n"; }
+
+std::string source_rules() {
+  std::ifstream in(std::string(ZYM_SOURCE_DIR) + "/logans/rules.xml", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Done-when scenario: the board's log holds two known faults (one of them
+// several times, and in the opposite order to the rules); the starter rules
+// report both, in rule order, each once.
+TEST(LogAns, CaptureReportsBothFaultsOfTheStarterRules) {
+  vb::Board board("vn4830");
+  board.write(kRules, source_rules());
+  std::string log = board.read("/vboard/log");
+  ASSERT_NE(log.find("Boot is finished"), std::string::npos);
+  log += "03-15 10:21:02.100   410   433 E mali    : GPU hang detected on job slot 1\n";
+  log += "03-15 10:21:02.200   262   262 E SurfaceFlinger: Composer HAL died\n";
+  log += "03-15 10:21:03.500   410   433 E mali    : GPU hang detected on job slot 0\n";
+  board.write("/vboard/log", log);
+
+  vb::Result r = board.zym({"-log-ans"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(without_time(r.out), kSearching + read_fixture("log_ans_two_faults.txt") + kTime);
+  EXPECT_EQ(board.read(kCapture), log);
+}
+
+// Without -f the capture is taken anew on every run, so a line the board
+// logs after one run is found by the next.
+TEST(LogAns, CaptureIsRewrittenOnEveryRun) {
+  vb::Board board("vn4810");
+  board.write(kRules, rules(rule("BOOT", "Boot is finished", "fine") + rule("LATE", "late line", "later")));
+  vb::Result first = board.zym({"-log-ans"});
+  EXPECT_EQ(without_time(first.out), kSearching + block("BOOT", "Boot is finished", "fine") + found(1) + kTime);
+  EXPECT_EQ(board.read(kCapture), board.read("/vboard/log"));
+
+  board.run({"sh", "-c", "echo 'I test    : a late line' >> /vboard/log"});
+  vb::Result second = board.zym({"-log-ans"});
+  EXPECT_EQ(without_time(second.out), kSearching + block("BOOT", "Boot is finished", "fine") +
+                                          block("LATE", "late line", "later") + found(2) + kTime);
+  EXPECT_EQ(board.read(kCapture), board.read("/vboard/log"));
+}
+
+// Rules files and logs analysed with -f; each case's expected output
+// follows the "Searching" line.
+TEST(LogAns, RulesAgainstGivenLogs) {
+  struct Case {
+    const char* name;
+    std::string rules;
+    std::string log;
+    std::string expected;
+  };
+  const std::string two = rule("A", "alpha", "check a") + rule("B", "beta", "check b");
+  const Case cases[] = {
+      {"root without rules", rules(""), "alpha beta\n", kPass},
+      {"root without rules, other name", "<faults/>", "alpha\n", kPass},
+      {"two rules in rule order", rules(two), "beta then alpha\n",
+       block("A", "alpha", "check a") + block("B", "beta", "check b") + found(2)},
+      {"one rule many times", rules(rule("A", "alpha", "x")),
+       "alpha alpha\nalpha\n" + std::string(5000, 'q') + "alpha", block("A", "alpha", "x") + found(1)},
+      {"nothing matches", rules(two), "gamma\n", kPass},
+      {"rule without match_str skipped",
+       rules("<rule><log_id>NONE</log_id><advice>never</advice></rule>"
+             "<rule><log_id>EMPTY</log_id><match_str></match_str></rule>" + rule("A", "alpha", "a")),
+       "alpha\n", block("A", "alpha", "a") + found(1)},
+      {"log_id and advice missing print empty", rules("<x><match_str>alpha</match_str></x>"), "alpha",
+       block("", "alpha", "") + found(1)},
+      {"any element names, first of a name, attributes ignored",
+       rules("<fault kind='k'><advice>first</advice><match_str>beta</match_str><match_str>alpha</match_str>"
+             "<log_id id='z'>ID</log_id><advice>second</advice><other>x</other></fault>"),
+       "alpha beta", block("ID", "beta", "first") + found(1)},
+      {"case-sensitive", rules(rule("A", "Alpha", "a")), "alpha ALPHA\n", kPass},
+      {"entities are decoded", rules(rule("LT", "a &lt;b&gt; &amp; c", "&quot;q&quot;")), "x a <b> & c y",
+       block("LT", "a <b> & c", "\"q\"") + found(1)},
+      {"text after NUL bytes is searched", rules(rule("A", "alpha", "a")), std::string("\0\0x\0alpha\0", 10),
+       block("A", "alpha", "a") + found(1)},
+      {"empty log", rules(rule("A", "alpha", "a")), "", kPass},
+  };
+  vb::Board board("vn4840");
+  for (const Case& c : cases) {
+    board.write(kRules, c.rules);
+    board.write(kLog, c.log);
+    vb::Result r = board.zym({"-log-ans", "-f", kLog});
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(without_time(r.out), kSearching + c.expected + kTime) << c.name;
+  }
+  EXPECT_FALSE(board.exists(kCapture));
+}
+
+// Command lines that name no log to analyse, or a log that cannot be read:
+// one message, no summary, no capture taken; and the longest path that fits.
+TEST(LogAns, CommandLineAndLogFileErrors) {
+  const std::string p99 = "/data/" + std::string(93, 'p');
+  const std::string p100 = p99 + "q";
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{"-log-ans", "-f"}, "\nERR:log-ans input parameter didn't match ! \n"},
+      {{"-log-ans", "-F", kLog}, "\nERR:log-ans input parameter didn't match ! \n"},
+      {{"-log-ans", "-f", kLog, "more"}, "\nERR:log-ans input parameter didn't match ! \n"},
+      {{"-log-ans", "-f", "/data/missing.log"}, "The file=/data/missing.log cann't open \n"},
+      {{"-log-ans", "-f", p99}, block("A", "alpha", "a") + found(1) + kTime},
+      {{"-log-ans", "-f", p100},
+       "ERROR: log path of 100 characters is longer than 99, refused: " + p100.substr(0, 60) + "...\n"},
+  };
+  vb::Board board("vn4820");
+  board.write(kRules, rules(rule("A", "alpha", "a")));
+  board.write(kLog, "alpha\n");
+  // A path of 99 characters fits; one more must be refused, not cut down to
+  // the 99-character name of another file.
+  board.write(p99, "alpha\n");
+  for (const Case& c : cases) {
+    vb::Result r = board.zym(c.args);
+    EXPECT_EQ(r.status, 0) << c.args.back();
+    EXPECT_EQ(r.err, "") << c.args.back();
+    EXPECT_EQ(without_time(r.out), kSearching + c.expected) << c.args.back();
+  }
+  EXPECT_FALSE(board.exists(kCapture));
+}
+
+// A rules file that cannot be used: the parser's reason on standard error,
+// nothing more on standard output.
+TEST(LogAns, RulesFileFailures) {
+  struct Case {
+    const char* name;
+    const char* rules;  // nullptr: no rules file
+    std::string err;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "Failed to open file\n"},
+      {"unclosed element", "<rules><rule></rules>", "Error reading end tag.\n"},
+      {"empty", "", "Error document empty.\n"},
+      {"no root element", "<?xml version=\"1.0\"?>\n<!-- nothing -->\n", "Failed to load file: No root element.\n"},
+  };
+  vb::Board board("vn4850");
+  board.write(kLog, "alpha\n");
+  for (const Case& c : cases) {
+    if (c.rules != nullptr) {
+      board.write(kRules, c.rules);
+    } else {
+      board.run({"rm", "-f", kRules});
+    }
+    vb::Result r = board.zym({"-log-ans", "-f", kLog});
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, kSearching) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+  }
+}
+
+}  // namespace
