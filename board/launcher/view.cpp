@@ -3,6 +3,7 @@
 #include "error.h"
 #include "faults.h"
 #include "fsutil.h"
+#include "sysfs_fuse.h"
 
 #include <climits>
 #include <cstdlib>
@@ -128,6 +129,7 @@ void enterView(const BoardDir& board) {
   bindDevices(root);
   mountTmp(root);
   bindTool(root);
+  serveSysfs(root);
   pivotInto(root);
   for (const std::string& path : readonly) {
     if (!present(path)) throw Error("read-only fault on missing " + path);
