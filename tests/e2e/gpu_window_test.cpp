@@ -1,0 +1,172 @@
+// The GPU tests run as the real binary on a vn4830 board drawing on an
+// Xvfb of the test's own: set-up lines, results, the picture on the
+// screen and the frequency scan's writes.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gpu_xvfb.h"
+#include "harness/board.h"
+
+namespace {
+
+const char kGpuNodes[] = "/sys/devices/platform/ff400000.gpu/devfreq/ff400000.gpu/";
+
+// The set-up lines of a window test, without the configuration and GL
+// extension lines whose contents are the driver's.
+std::string setup_lines(const std::string& err) {
+  std::istringstream in(err);
+  std::string line, kept;
+  while (std::getline(in, line)) {
+    if (line.rfind(" EGL_BUFFER_SIZE: ", 0) == 0 || line.rfind("GL Extensions = ", 0) == 0) {
+      continue;
+    }
+    if (line.rfind("GL Version = ", 0) == 0) line = "GL Version = ...";
+    if (line.rfind("GL Vendor = ", 0) == 0) line = "GL Vendor = ...";
+    if (line.rfind("GL Renderer = ", 0) == 0) line = "GL Renderer = ...";
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+std::string window_setup(int width, int height) {
+  return "EGL version 1.5\n"
+         "Chose this configuration:\n"
+         "Window dimensions: " + std::to_string(width) + " x " + std::to_string(height) + "\n"
+         "GL Version = ...\nGL Vendor = ...\nGL Renderer = ...\n"
+         "glGetAttribLocation(\"vPosition\") = 0\n"
+         "glGetUniformLocation(\"yuvTexSampler\") = 0\n";
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Colours of screen points read by the build's xshot.
+std::vector<Rgb> capture(const std::vector<std::string>& points) {
+  std::vector<std::string> argv = {std::string(ZYM_BUILD_DIR) + "/xshot", "-"};
+  argv.insert(argv.end(), points.begin(), points.end());
+  vb::Result shot = vb::runProgram(argv);
+  std::vector<Rgb> colours;
+  std::istringstream in(shot.out);
+  std::string point;
+  Rgb c;
+  while (in >> point >> c.r >> c.g >> c.b) colours.push_back(c);
+  return colours;
+}
+
+void expect_near(const Rgb& got, const Rgb& want, const char* what) {
+  EXPECT_NEAR(got.r, want.r, 8) << what;
+  EXPECT_NEAR(got.g, want.g, 8) << what;
+  EXPECT_NEAR(got.b, want.b, 8) << what;
+}
+
+TEST(GpuWindow, MaxFpsDrawsTheCheckerboardQuadOnBlue) {
+  Xvfb display("640x480x24");
+  vb::Board board("vn4830");
+  std::vector<Rgb> colours;
+  std::thread shooter([&colours] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // Outside the quad; inside, the first light block and the dark one
+    // right of it (texture row 0 is at the bottom of the quad).
+    colours = capture({"10,10", "170,352", "190,352"});
+  });
+  vb::Result r = board.zym({"-gpu", "max-fps"});
+  shooter.join();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(std::regex_match(
+      r.out, std::regex("GPU test \\.\\.\n\n\nThe gpu test can reach to max [0-9]+\\.[0-9]{2} fps\n")))
+      << r.out;
+  EXPECT_EQ(setup_lines(r.err), window_setup(640, 480));
+  ASSERT_EQ(colours.size(), 3u);
+  expect_near(colours[0], {0, 0, 255}, "clear colour");
+  expect_near(colours[1], {255, 128, 255}, "light block");
+  expect_near(colours[2], {155, 0, 182}, "dark block");
+}
+
+TEST(GpuWindow, Gles20AndTurnedDisplay) {
+  Xvfb display("640x480x24");
+  vb::Board board("vn4830");
+  board.write("/vboard/props/ro.sf.hwrotation", "90");
+  vb::Result r = board.zym({"-gpu", "gles20"});
+  EXPECT_EQ(r.out, "GPU test ..\n\n\n GLES2.0 test OK \n");
+  EXPECT_EQ(setup_lines(r.err), window_setup(480, 640));
+}
+
+TEST(GpuWindow, PerfJudgesTwoHundredFramesAtTheWindowSize) {
+  Xvfb display("320x240x24");
+  vb::Board board("vn4830");
+  vb::Result r = board.zym({"-gpu", "perf"});
+  EXPECT_TRUE(std::regex_match(
+      r.out, std::regex("GPU test \\.\\.\nvn-test 112\\.\nThe GPU performance is (not )?OK ,use "
+                        "time =[0-9]+ ms, refs time =24200 ms,\\[320x240\\]\n")))
+      << r.out;
+  EXPECT_EQ(setup_lines(r.err), window_setup(320, 240));
+}
+
+TEST(GpuWindow, MaxLoadEndsAfterItsRunTime) {
+  Xvfb display("160x120x24");
+  vb::Board board("vn4830");
+  vb::Result r = board.zym({"-gpu", "max-load", "2"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(std::regex_match(
+      r.out, std::regex("GPU test \\.\\.\nargv=2,You set runtime= 2s\nvn-test 112\\.\n"
+                        "Rendtime :[0-9]+s is up,you set time is 2 \n")))
+      << r.out;
+}
+
+TEST(GpuWindow, ScanStepsThroughTheFrequenciesInListOrder) {
+  Xvfb display("160x120x24");
+  vb::Board board("vn4830");
+  board.write(std::string(kGpuNodes) + "available_frequencies", "100 200 300\n");
+  // A scanning run never ends by itself: the board's timeout stops it.
+  vb::Result r = board.run({"timeout", "8", "zy-m", "-gpu", "max-load", "-scan-freq", "1"});
+  EXPECT_EQ(r.status, 124) << r.err;
+  std::smatch m;
+  std::string out = r.out;
+  std::vector<std::string> set;
+  std::regex step("Rendtime :[0-9]+s is up,you set scantime is 1s\n(Get all gpu freq: 100 200 300 \n)?"
+                  "Now set freq:([0-9]+) \n");
+  while (std::regex_search(out, m, step)) {
+    set.push_back(m[2]);
+    out = m.suffix();
+  }
+  ASSERT_GE(set.size(), 3u) << r.out;
+  for (size_t i = 0; i < set.size(); ++i) EXPECT_EQ(set[i], std::to_string(100 * (i % 3 + 1)));
+  EXPECT_NE(r.out.find("Get all gpu freq: 100 200 300 \n"), std::string::npos);
+  EXPECT_EQ(board.read("/data/zy-m-file/sysSet/gpu_freq.log"), "100 200 300\n");
+  EXPECT_EQ(board.read(std::string(kGpuNodes) + "governor"), "userspace\n");
+  EXPECT_EQ(board.read(std::string(kGpuNodes) + "userspace/set_freq"), set.back() + "\n");
+}
+
+TEST(GpuWindow, BackgroundLoadDrawsOffScreen) {
+  Xvfb display("160x120x24");
+  vb::Board board("vn4830");
+  vb::Result r = board.zym({"-gpu", "max-load-bg", "1"});
+  EXPECT_TRUE(std::regex_match(
+      r.out, std::regex("GPU test \\.\\.\nargv=1,You set runtime= 1s\nvn-test 112\\.\n"
+                        "Rendtime :[0-9]+s is up,you set time is 1 \n")))
+      << r.out;
+  EXPECT_NE(r.err.find("Window dimensions: 1536 x 2048\n"), std::string::npos) << r.err;
+}
+
+TEST(GpuWindow, WithoutADisplayTheTestsStopAtInitialisation) {
+  unsetenv("DISPLAY");
+  vb::Board board("vn4830");
+  for (const char* command : {"max-fps", "perf"}) {
+    vb::Result r = board.zym({"-gpu", command});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "eglInitialize() returned 0\n"
+              "after eglInitialize() eglError EGL_NOT_INITIALIZED (0x3001)\n"
+              "EGL version 0.0\n"
+              "eglInitialize failed\n")
+        << command;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// An Xvfb of the tests' own, stopped with the object; DISPLAY names it
+// while it lives, so boards started meanwhile reach it. The server picks a
+// free display number (no lock file in /tmp). Tests drawing on a display take
+// turns (a lock held for the object's life): two software-rendered GPU
+// tests side by side on two cores starve each other's servers.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "harness/board.h"
+
+class Xvfb {
+ public:
+  explicit Xvfb(const std::string& screen)
+      : lock_(open("/tmp/zym-gpu-display.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (lock_ >= 0) flock(lock_, LOCK_EX);
+    for (int n = 90; n < 190 && pid_ <= 0; ++n) {
+      if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
+      name_ = ":" + std::to_string(n);
+      pid_ = fork();
+      if (pid_ == 0) {
+        execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      // Another program may have taken the number meanwhile: then this
+      // server exits and the next number is tried.
+      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+          pid_ = -1;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
+    old_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", name_.c_str(), 1);
+    // Ready once a client can read the screen.
+    for (int i = 0; i < 100 && pid_ > 0 &&
+                    vb::runProgram({std::string(ZYM_BUILD_DIR) + "/xshot", "-"}).status != 0;
+         ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (old_.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", old_.c_str(), 1);
+    }
+    if (lock_ >= 0) close(lock_);
+  }
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+
+ private:
+  int lock_;
+  pid_t pid_ = -1;
+  std::string name_;
+  std::string old_;
+};
