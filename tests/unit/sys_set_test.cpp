@@ -1,0 +1,18 @@
+// sys_set refuses codes that are not -sys-set operations before touching
+// anything.
+#include <gtest/gtest.h>
+
+#include "cli/entries.h"
+
+namespace {
+
+TEST(SysSet, CodesOutsideTheOperationsAreRefused) {
+  for (int code : {0, 20, 42, -1}) {
+    SCOPED_TRACE(code);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(sys_set(code), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid operatation \n");
+  }
+}
+
+}  // namespace
