@@ -5,7 +5,6 @@
 #include <sys/time.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "cli/fixed_format.h"
 #include "cli/node.h"
 #include "cli/shell.h"
+#include "logans/log_buffer.h"
 #include "logans/log_rules.h"
 #include "logans/warning_block.h"
 
@@ -71,18 +71,16 @@ int new_log_ans(int argc, char** argv) {
     return -1;
   }
   long length = file_length(f);
-  char* log = read_from_start(f, length);
-  // What was read, which is less than the length when the file shrank
-  // meanwhile; the log may hold NUL bytes, so its end is not a terminator.
-  long got = std::ftell(f);
+  // The log may hold NUL bytes: its end is the buffer's size, not a
+  // terminator.
+  LogBuffer log;
+  bool read = log.read(f, static_cast<size_t>(length));
   std::fclose(f);
-  if (log == nullptr) {
+  if (!read) {
     std::printf("error malloc size=%d fail\n", static_cast<int>(length));
     return -1;
   }
-  int loaded = loadXML(log, got > 0 ? static_cast<size_t>(got) : 0);
-  std::free(log);
-  if (loaded == 0) return -1;
+  if (loadXML(log.data(), log.size()) == 0) return -1;
 
   if (log_err_count != 0) {
     std::printf("VN-ERR: find %d kind of err log !!!\n\n", log_err_count);

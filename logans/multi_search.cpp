@@ -10,6 +10,7 @@ constexpr uint32_t kAbsent = std::numeric_limits<uint32_t>::max();
 // The text is cut into this many pieces that are scanned side by side, each
 // by its own copy of the automaton: the steps of one copy depend on each
 // other, those of different copies do not, so the processor overlaps them.
+// search() steps the four copies by name.
 constexpr int kStreams = 4;
 
 }  // namespace
@@ -163,33 +164,36 @@ std::vector<bool> MultiSearch::search(const char* text, size_t length) const {
 
   // Piece k starts at k * piece; its copy runs on past the piece's end by
   // longest_ - 1 bytes, so that it sees every match that starts inside it.
+  // The last piece also takes the bytes left over by the division.
   const size_t piece = length / kStreams;
   const unsigned char* at[kStreams];
   const unsigned char* end[kStreams];
-  uint32_t state[kStreams] = {};
   for (int k = 0; k < kStreams; ++k) {
     at[k] = bytes + k * piece;
     size_t stop = k == kStreams - 1 ? length : std::min(length, (k + 1) * piece + longest_ - 1);
     end[k] = bytes + stop;
   }
 
+  // The four copies in named variables, so that they stay in registers.
+  uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   for (size_t i = 0; i < piece; ++i) {
-    bool hit = false;
-    for (int k = 0; k < kStreams; ++k) {
-      state[k] = next[state[k] + class_of[at[k][i]]];
-      hit |= state[k] >= limit;
-    }
-    if (!hit) continue;
-    for (int k = 0; k < kStreams; ++k) {
-      if (state[k] >= limit) scan.report(state[k]);
+    s0 = next[s0 + class_of[at[0][i]]];
+    s1 = next[s1 + class_of[at[1][i]]];
+    s2 = next[s2 + class_of[at[2][i]]];
+    s3 = next[s3 + class_of[at[3][i]]];
+    if (((s0 >= limit) | (s1 >= limit) | (s2 >= limit) | (s3 >= limit)) == 0) continue;
+    for (uint32_t s : {s0, s1, s2, s3}) {
+      if (s >= limit) scan.report(s);
     }
     if (scan.complete()) return scan.found();
   }
+  const uint32_t state[kStreams] = {s0, s1, s2, s3};
   for (int k = 0; k < kStreams; ++k) {
+    uint32_t s = state[k];
     for (const unsigned char* p = at[k] + piece; p < end[k]; ++p) {
-      state[k] = next[state[k] + class_of[*p]];
-      if (state[k] < limit) continue;
-      scan.report(state[k]);
+      s = next[s + class_of[*p]];
+      if (s < limit) continue;
+      scan.report(s);
       if (scan.complete()) return scan.found();
     }
   }
