@@ -2,6 +2,7 @@
 // entry function reached and what the parser prints.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,16 @@ TEST_P(ArgumentsTest, CodeWordEntryAndOutput) {
   EXPECT_EQ(out, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentsTest, ::testing::ValuesIn(kCases));
+// Names the case after its words, e.g. "n24_sys_set_gpu_high".
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = "n" + std::to_string(info.index);
+  for (const std::string& w : info.param.words) {
+    name += '_';
+    for (char ch : w) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentsTest, ::testing::ValuesIn(kCases), case_name);
 
 }  // namespace
