@@ -58,3 +58,16 @@ int echoToNode(const char* value, const char* path) {
   }
   return 0;
 }
+
+char* read_whole_file(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) {
+    std::printf("The file=%s cann't open \n", path);
+    return nullptr;
+  }
+  long length = file_length(f);
+  char* text = read_from_start(f, length);
+  std::fclose(f);
+  if (text == nullptr) std::printf("error malloc size=%d fail\n", static_cast<int>(length));
+  return text;
+}

@@ -20,3 +20,9 @@ long file_length(FILE* f);
 // zero-terminated buffer (release with free()); nullptr when the memory
 // cannot be had.
 char* read_from_start(FILE* f, long length);
+
+// Reads a whole file (one the tool's commands wrote) into a new
+// zero-terminated buffer (release with free()). On failure prints
+// "The file=<path> cann't open" or the allocation failure and returns
+// nullptr.
+char* read_whole_file(const char* path);

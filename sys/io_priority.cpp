@@ -33,25 +33,6 @@ bool dump_file(char (&path)[100], const char* name) {
   return fixed_format(path, sizeof path, "path", "%s/%s", kDumpInfoDir, name);
 }
 
-// The whole text of a file, or false after the failure message.
-bool read_whole(const char* path, std::string* text) {
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) {
-    std::printf("The file=%s cann't open \n", path);
-    return false;
-  }
-  long length = file_length(f);
-  char* buf = read_from_start(f, length);
-  std::fclose(f);
-  if (buf == nullptr) {
-    std::printf("error malloc size=%d fail\n", static_cast<int>(length));
-    return false;
-  }
-  *text = buf;
-  std::free(buf);
-  return true;
-}
-
 }  // namespace
 
 bool dev_mem_readable() {
@@ -128,8 +109,11 @@ int reading_priority(const std::string& entry) {
 
 void translate_io_priority() {
   char path[100];
-  std::string text;
-  if (!dump_file(path, "io_priority.txt") || !read_whole(path, &text)) return;
+  if (!dump_file(path, "io_priority.txt")) return;
+  char* buf = read_whole_file(path);
+  if (buf == nullptr) return;
+  std::string text = buf;
+  std::free(buf);
   if (text.substr(0, text.find('\n')).find("No such file") != std::string::npos) {
     std::printf("No device /dev/mem ! please check kernel\n");
     return;

@@ -73,18 +73,8 @@ int voltage_get(VddList* list) {
   do_system("ls /d/regulator/ |grep vdd > %s/all_vdd.log", zy_m_path_voltage);
   char path[100];
   if (!fixed_format(path, sizeof path, "path", "%s/all_vdd.log", zy_m_path_voltage)) return -1;
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) {
-    std::printf("The file=%s cann't open \n", path);
-    return -1;
-  }
-  long length = file_length(f);
-  char* text = read_from_start(f, length);
-  std::fclose(f);
-  if (text == nullptr) {
-    std::printf("error malloc size=%d fail\n", static_cast<int>(length));
-    return -1;
-  }
+  char* text = read_whole_file(path);
+  if (text == nullptr) return -1;
   list->text.reset(text);
   split_vdd_names(list->text.get(), list);
   return 0;
