@@ -72,6 +72,8 @@ copy /vendor/commit_id.xml commit_id.xml
 template /data/anr/traces.txt anr-traces.txt
 dir /data/local/tmp
 dir /data/system
+# the log-analysis rules, pushed by the board engineer (logans/rules.xml)
+copy /data/zy-m-file/logAns/rules.xml log-rules.xml
 
 # --- devices: /dev/mem is only looked at; the others are placeholders for
 # the host's devices, bound over them by `vboard run` ---

@@ -35,6 +35,9 @@ TEST(FrontEnd, HelpVersionAndUsageTexts) {
 TEST(FrontEnd, StartUpLeavesTheWorkingDirectories) {
   for (const char* kernel : {"4.4", "4.19"}) {
     vb::Board board("vn4830", {"--kernel", kernel});
+    // A board on which nothing has been pushed yet (no log-analysis rules):
+    // the tool makes its working directory itself.
+    board.fault("missing", "/data/zy-m-file");
     EXPECT_EQ(board.zym({"-v"}).status, 0);
     for (const char* dir : {"/data/zy-m-file", "/data/zy-m-file/dumpInfo",
                             "/data/zy-m-file/sysSet", "/data/zy-m-file/vk"}) {

@@ -2,8 +2,6 @@
 // both streams, the logcat capture it leaves, and the rules file's forms.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,19 +42,11 @@ std::string rule(const std::string& id, const std::string& match, const std::str
 
 std::string rules(const std::string& body) { return "<?xml version=\"1.0\"?>\n<rules>" + body + "</rules>\n"; }
 
-std::string source_rules() {
-  std::ifstream in(std::string(ZYM_SOURCE_DIR) + "/logans/rules.xml", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Done-when scenario: the board's log holds two known faults (one of them
-// several times, and in the opposite order to the rules); the starter rules
-// report both, in rule order, each once.
+// The board's log holds two known faults (one of them several times, and in
+// the opposite order to the rules); the starter rules that come with a new
+// board report both, in rule order, each once.
 TEST(LogAns, CaptureReportsBothFaultsOfTheStarterRules) {
   vb::Board board("vn4830");
-  board.write(kRules, source_rules());
   std::string log = board.read("/vboard/log");
   ASSERT_NE(log.find("Boot is finished"), std::string::npos);
   log += "03-15 10:21:02.100   410   433 E mali    : GPU hang detected on job slot 1\n";
