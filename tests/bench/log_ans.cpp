@@ -2,7 +2,7 @@
 // rules files of 10, 100 and 1000 rules: wall time and peak memory of each,
 // side by side. Prints a Markdown table for BENCHMARKS.md.
 //
-//   build/bench/bench_log_ans [log size in MB, default 200]
+//   build/bench/bench_log_ans [log size in MiB, default 200]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kRuleCounts[std::size(kRuleCounts) - 1]; ++i) rules.push_back(rule_text(rng, words));
 
   vb::Board board("vn4830");
-  std::fprintf(stderr, "writing a %zu MB log...\n", megabytes);
+  std::fprintf(stderr, "writing a %zu MiB log...\n", megabytes);
   write_log(board.host(kLog), megabytes << 20, rng, words, {rules[1], rules[0]});
   const std::string patterns = board.host("/data/patterns.txt");
   const std::string out = board.host("/data/bench.out");
@@ -172,12 +172,11 @@ int main(int argc, char** argv) {
 
     auto [zym, grep] = best_of_both({ZYM_BUILD_DIR "/vboard", "run", board.dir(), "--", "zy-m", "-log-ans", "-f", kLog},
                                     {"/usr/bin/grep", "-F", "-c", "-f", patterns, board.host(kLog)}, out);
-    std::printf("| %d | %.3f s | %.3f s | %.1f MB | %.1f MB | %s | %s matching lines |\n", count, zym.seconds,
+    std::printf("| %d | %.3f s | %.3f s | %.1f MiB | %.1f MiB | %s | %s matching lines |\n", count, zym.seconds,
                 grep.seconds, zym.max_rss_kb / 1024.0, grep.max_rss_kb / 1024.0, summary_of(zym.out).c_str(),
                 trimmed(grep.out).c_str());
     std::fflush(stdout);
   }
-  std::printf("\nlog: %zu MB (%.1f MB); times are the best of %d runs after one warm-up run\n", megabytes,
-              static_cast<double>(megabytes << 20) / (1024.0 * 1024.0), kRepeats);
+  std::printf("\nlog: %zu MiB; times are the best of %d runs after one warm-up run\n", megabytes, kRepeats);
   return 0;
 }
