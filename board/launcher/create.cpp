@@ -82,6 +82,7 @@ void createBoard(const BoardDir& board, const BoardSpec& spec) {
     throw Error(board.dir + " already exists and is not an empty directory");
   makeDirs(board.root());
   buildTree(board, profile);
+  if (!spec.tqaVersion.empty()) writeFile(board.host("/vboard/tqa-version"), spec.tqaVersion + "\n");
 }
 
 }  // namespace vboard

@@ -11,6 +11,7 @@ struct BoardSpec {
   std::string chip;
   std::string android = "11";
   std::string kernel = "4.19";
+  std::string tqaVersion;  // version text of /dev/tqa; empty: the chip's
 };
 
 void createBoard(const BoardDir& board, const BoardSpec& spec);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "interposer.h"
+
 namespace vboard {
 
 namespace {
@@ -38,10 +40,19 @@ bool kept(const std::string& name) {
 
 std::vector<std::string> boardEnvironment(char** callerEnvironment) {
   std::vector<std::string> env(std::begin(kBoardVariables), std::end(kBoardVariables));
+  env.push_back(std::string("LD_PRELOAD=") + kInterposerInside);
+  // A sanitizer runtime must not insist on coming first before the
+  // preloaded interposer.
+  std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
   for (char** e = callerEnvironment; *e; ++e) {
     const char* eq = std::strchr(*e, '=');
-    if (eq && kept(std::string(*e, static_cast<size_t>(eq - *e)))) env.push_back(*e);
+    if (!eq || !kept(std::string(*e, static_cast<size_t>(eq - *e)))) continue;
+    if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0)
+      asan = std::string(*e) + ":verify_asan_link_order=0";
+    else
+      env.push_back(*e);
   }
+  env.push_back(asan);
   return env;
 }
 

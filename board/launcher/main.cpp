@@ -15,7 +15,7 @@ using namespace vboard;
 namespace {
 
 const char kUsage[] =
-    "usage: vboard new DIR --chip CHIP [--android N] [--kernel 4.4|4.19]\n"
+    "usage: vboard new DIR --chip CHIP [--android N] [--kernel 4.4|4.19] [--tqa-version TEXT]\n"
     "       vboard run DIR -- COMMAND [ARGS...]\n"
     "       vboard fault DIR missing|readonly PATH\n"
     "       vboard fault DIR notool NAME\n";
@@ -30,7 +30,8 @@ int cmdNew(int argc, char** argv) {
     const char* name;
     std::string* value;
   };
-  const Option options[] = {{"--chip", &spec.chip}, {"--android", &spec.android}, {"--kernel", &spec.kernel}};
+  const Option options[] = {{"--chip", &spec.chip}, {"--android", &spec.android}, {"--kernel", &spec.kernel},
+                             {"--tqa-version", &spec.tqaVersion}};
   for (int i = 3; i < argc; i += 2) {
     std::string* value = nullptr;
     for (const Option& o : options)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -178,6 +179,19 @@ void opDevice(const Builder& b, const std::string& args) {
   }
 }
 
+// A character device node; the preloaded interposer emulates the device
+// of its major number.
+void opChardev(const Builder& b, const std::string& args) {
+  std::string numbers;
+  const std::string path = b.host(pathAndRest(b, args, &numbers));
+  const std::vector<std::string> w = words(numbers);
+  if (w.size() != 2) throw Error(b.where + ": chardev needs PATH MAJOR MINOR");
+  makeDirs(path.substr(0, path.rfind('/')));
+  unlink(path.c_str());
+  const dev_t device = makedev(number(b, w[0], 10), number(b, w[1], 10));
+  if (mknod(path.c_str(), S_IFCHR | 0666, device) != 0) throw sysError(b.where + ": mknod " + path);
+}
+
 struct Directive {
   const char* name;
   void (*apply)(const Builder&, const std::string&);
@@ -186,7 +200,7 @@ struct Directive {
 const Directive kDirectives[] = {
     {"node", opNode}, {"dir", opDir},   {"link", opLink}, {"copy", opCopy},
     {"template", opTemplate}, {"prop", opProp}, {"io", opIo}, {"clk", opClk},
-    {"regulator", opRegulator}, {"device", opDevice},
+    {"regulator", opRegulator}, {"device", opDevice}, {"chardev", opChardev},
 };
 
 }  // namespace

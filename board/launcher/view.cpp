@@ -3,6 +3,7 @@
 #include "error.h"
 #include "faults.h"
 #include "fsutil.h"
+#include "interposer.h"
 #include "sysfs_fuse.h"
 
 #include <climits>
@@ -110,6 +111,14 @@ void bindTool(const std::string& root) {
   bind(zym, root + "/system/bin/zy-m", true);
 }
 
+// The interposer that emulates the board's device nodes.
+void bindInterposer(const std::string& root) {
+  const std::string library = selfDir() + "/" + kInterposerFile;
+  if (!present(library)) return;
+  ensureFile(root + kInterposerInside);
+  bind(library, root + kInterposerInside, true);
+}
+
 void pivotInto(const std::string& root) {
   if (chdir(root.c_str()) != 0) throw sysError("chdir " + root);
   if (syscall(SYS_pivot_root, ".", ".") != 0) throw sysError("pivot_root");
@@ -129,6 +138,7 @@ void enterView(const BoardDir& board) {
   bindDevices(root);
   mountTmp(root);
   bindTool(root);
+  bindInterposer(root);
   serveSysfs(root);
   pivotInto(root);
   for (const std::string& path : readonly) {

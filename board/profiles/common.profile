@@ -10,6 +10,8 @@
 #   dmc_freqs ddr_rate            (Hz)
 #   lxo             display controller device shown in the DRM summary
 #   tqa_rate        accelerator clock (Hz)
+#   tqa_version     driver version text /dev/tqa answers (1.x: first
+#                   generation; 2.00, 3.00, 3.02, 4.00: second)
 #   egl             ro.hardware.egl
 # Built in: chip, android, release, sdk, kernel, kernel_release.
 
@@ -85,6 +87,10 @@ copy /dev/urandom empty
 copy /dev/tty empty
 copy /dev/fuse empty
 dir /dev/shm
+# emulated kernel devices, answered by the interposer preloaded in the view
+# (board/devices); `vboard new --tqa-version TEXT` replaces the version text
+chardev /dev/tqa 240 0
+node /vboard/tqa-version ${tqa_version}
 link /dev/fd ../proc/self/fd
 link /dev/stdin ../proc/self/fd/0
 link /dev/stdout ../proc/self/fd/1

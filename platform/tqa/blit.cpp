@@ -1,5 +1,7 @@
 #include "blit.h"
 
+#include <utility>
+
 #include "blend.h"
 #include "image_io.h"
 #include "rotate.h"
@@ -10,8 +12,8 @@ namespace tqa {
 namespace {
 
 // The source after rotation, brought to the destination rectangle's size.
-Plane fit(const Plane& in, int rotation, int width, int height, int generation, bool chroma) {
-  Plane turned = rotate(in, rotation);
+Plane fit(Plane in, int rotation, int width, int height, int generation, bool chroma) {
+  Plane turned = rotation == 0 ? std::move(in) : rotate(in, rotation);
   if (turned.width == width && turned.height == height) return turned;
   return scale(turned, width, height, generation, chroma);
 }
@@ -27,8 +29,8 @@ void blit(const Image& src, const Image& dst, int rotation, uint32_t blend_word,
   if (src.layout->yuv && dst.layout->yuv && blend_word == 0) {
     // YUV to YUV stays in YUV: luma and chroma planes are resampled apart.
     Yuv yuv = read_yuv(src);
-    yuv.luma = fit(yuv.luma, rotation, dst.width, dst.height, generation, false);
-    yuv.chroma = fit(yuv.chroma, rotation, dst.width / 2, dst.height / 2, generation, true);
+    yuv.luma = fit(std::move(yuv.luma), rotation, dst.width, dst.height, generation, false);
+    yuv.chroma = fit(std::move(yuv.chroma), rotation, dst.width / 2, dst.height / 2, generation, true);
     write_yuv(yuv, dst);
     return;
   }

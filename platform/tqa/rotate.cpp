@@ -68,7 +68,6 @@ bool valid_rotation(int code) {
 bool rotation_swaps_sides(int code) { return code == TQA_ROT90 || code == TQA_ROT270; }
 
 Plane rotate(const Plane& in, int code) {
-  if (code == 0) return in;
   bool swap = rotation_swaps_sides(code);
   Plane out(swap ? in.height : in.width, swap ? in.width : in.height, in.comp);
   switch (in.comp) {

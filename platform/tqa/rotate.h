@@ -11,7 +11,7 @@ bool valid_rotation(int code);
 // True when the code exchanges width and height (90 and 270 degrees).
 bool rotation_swaps_sides(int code);
 
-// The plane turned by a rotation code; code 0 returns a copy.
+// The plane turned by a non-zero rotation code.
 Plane rotate(const Plane& in, int code);
 
 }  // namespace tqa

@@ -15,6 +15,7 @@ set dmc_freqs 200000000 400000000 666000000 800000000 928000000
 set ddr_rate 800000000
 set lxo ff900000.lxo
 set tqa_rate 400000000
+set tqa_version 1.3
 set egl mali
 include common
 

@@ -13,6 +13,7 @@ set dmc_freqs 194000000 328000000 450000000 528000000 666000000
 set ddr_rate 528000000
 set lxo ff460000.lxo
 set tqa_rate 300000000
+set tqa_version 3.02
 set egl mali
 include common
 

@@ -13,6 +13,7 @@ set dmc_freqs 400000000 600000000 800000000
 set ddr_rate 600000000
 set lxo ff370000.lxo
 set tqa_rate 400000000
+set tqa_version 3.00
 set egl mali
 include common
 

@@ -16,6 +16,7 @@ set dmc_freqs 200000000 300000000 400000000 528000000 600000000 800000000
 set ddr_rate 800000000
 set lxo ff930000.lxo
 set tqa_rate 400000000
+set tqa_version 2.00
 set egl powervr
 include common
 

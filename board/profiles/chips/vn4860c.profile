@@ -13,6 +13,7 @@ set dmc_freqs 400000000 600000000 786000000
 set ddr_rate 600000000
 set lxo 1010e000.lxo
 set tqa_rate 300000000
+set tqa_version 1.61
 set egl mali
 include common
 

@@ -14,6 +14,7 @@ set dmc_freqs 324000000 528000000 780000000 1056000000
 set ddr_rate 1056000000
 set lxo fe040000.lxo
 set tqa_rate 300000000
+set tqa_version 4.00
 set egl mali
 include common
 

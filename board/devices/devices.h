@@ -1,0 +1,20 @@
+/* Emulated kernel devices of the virtual board. The preloaded interposer
+ * (preload.c) recognises a device node by its major number and sends the
+ * calls on its descriptors to the device's row of kDevices. */
+#pragma once
+
+#include <stddef.h>
+#include <sys/types.h>
+
+struct emulated_device {
+  const char* name;
+  unsigned major;
+  /* Answers a request: 0 or -1 with errno set. */
+  int (*ioctl)(int fd, unsigned long request, void* arg);
+  /* Maps the device's memory, or NULL (no mapping: ENODEV). */
+  void* (*mmap)(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
+};
+
+/* The accelerator /dev/tqa: version request and synchronous copy. */
+#define TQA_MAJOR 240u
+int tqa_ioctl(int fd, unsigned long request, void* arg);

@@ -1,0 +1,144 @@
+/* Preloaded (LD_PRELOAD) into every program of the board's view: opens of
+ * the board's emulated device nodes succeed with a placeholder descriptor,
+ * and ioctl and mmap on such descriptors go to the device's row of
+ * kDevices. Everything else passes through to the C library. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "devices.h"
+
+static const struct emulated_device kDevices[] = {
+    {"tqa", TQA_MAJOR, tqa_ioctl, NULL},
+};
+
+#define DEVICE_COUNT (sizeof kDevices / sizeof kDevices[0])
+#define MAX_FDS 4096
+
+/* Device of each emulated descriptor: its row + 1, 0 for other descriptors. */
+static unsigned char fd_device[MAX_FDS];
+
+/* The C library's function of that name, looked up once. */
+#define NEXT(name)                                                       \
+  ({                                                                     \
+    static __typeof__(&name) next_##name;                                \
+    if (next_##name == NULL) next_##name = (__typeof__(&name))dlsym(RTLD_NEXT, #name); \
+    next_##name;                                                         \
+  })
+
+static const struct emulated_device* device_of_fd(int fd) {
+  if (fd < 0 || fd >= MAX_FDS || fd_device[fd] == 0) return NULL;
+  return &kDevices[fd_device[fd] - 1];
+}
+
+/* After the real open failed: a character node of an emulated device is
+ * opened as a placeholder (O_PATH) that stands for the device. */
+static int open_emulated(int dirfd, const char* path, int flags, int real_errno) {
+  struct stat st;
+  if (fstatat(dirfd, path, &st, 0) == 0 && S_ISCHR(st.st_mode)) {
+    for (unsigned i = 0; i < DEVICE_COUNT; ++i) {
+      if (major(st.st_rdev) != kDevices[i].major) continue;
+      int (*real_openat)(int, const char*, int, ...) = NEXT(openat);
+      int fd = real_openat(dirfd, path, O_PATH | (flags & O_CLOEXEC));
+      if (fd < 0) return fd;
+      if (fd >= MAX_FDS) {
+        close(fd);
+        errno = EMFILE;
+        return -1;
+      }
+      fd_device[fd] = (unsigned char)(i + 1);
+      return fd;
+    }
+  }
+  errno = real_errno;
+  return -1;
+}
+
+static int opened(int fd, int dirfd, const char* path, int flags) {
+  if (fd >= 0) {
+    if (fd < MAX_FDS) fd_device[fd] = 0;
+    return fd;
+  }
+  return open_emulated(dirfd, path, flags, errno);
+}
+
+static mode_t mode_argument(int flags, va_list args) {
+  return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+}
+
+int open(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  mode_t mode = mode_argument(flags, args);
+  va_end(args);
+  return opened(NEXT(open)(path, flags, mode), AT_FDCWD, path, flags);
+}
+
+int open64(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  mode_t mode = mode_argument(flags, args);
+  va_end(args);
+  return opened(NEXT(open64)(path, flags, mode), AT_FDCWD, path, flags);
+}
+
+int openat(int dirfd, const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  mode_t mode = mode_argument(flags, args);
+  va_end(args);
+  return opened(NEXT(openat)(dirfd, path, flags, mode), dirfd, path, flags);
+}
+
+int openat64(int dirfd, const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  mode_t mode = mode_argument(flags, args);
+  va_end(args);
+  return opened(NEXT(openat64)(dirfd, path, flags, mode), dirfd, path, flags);
+}
+
+/* The fortified entries of open without a mode. */
+int __open_2(const char* path, int flags) { return opened(NEXT(open)(path, flags), AT_FDCWD, path, flags); }
+int __open64_2(const char* path, int flags) { return opened(NEXT(open64)(path, flags), AT_FDCWD, path, flags); }
+int __openat_2(int dirfd, const char* path, int flags) {
+  return opened(NEXT(openat)(dirfd, path, flags), dirfd, path, flags);
+}
+int __openat64_2(int dirfd, const char* path, int flags) {
+  return opened(NEXT(openat64)(dirfd, path, flags), dirfd, path, flags);
+}
+
+int ioctl(int fd, unsigned long request, ...) {
+  va_list args;
+  va_start(args, request);
+  void* arg = va_arg(args, void*);
+  va_end(args);
+  const struct emulated_device* device = device_of_fd(fd);
+  if (device != NULL) return device->ioctl(fd, request, arg);
+  return NEXT(ioctl)(fd, request, arg);
+}
+
+void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
+  const struct emulated_device* device = device_of_fd(fd);
+  if (device == NULL) return NEXT(mmap)(addr, length, prot, flags, fd, offset);
+  if (device->mmap == NULL) {
+    errno = ENODEV;
+    return MAP_FAILED;
+  }
+  return device->mmap(addr, length, prot, flags, fd, offset);
+}
+
+void* mmap64(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
+  return mmap(addr, length, prot, flags, fd, offset);
+}
+
+int close(int fd) {
+  if (fd >= 0 && fd < MAX_FDS) fd_device[fd] = 0;
+  return NEXT(close)(fd);
+}
