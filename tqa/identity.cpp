@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "cli/shell.h"
+#include "cli/work_dirs.h"
 
 namespace {
 
@@ -105,7 +106,11 @@ int get_tqa_version(tqa_version* out) {
 
 void get_tqa_clk_and_ddr_fre() {
   testManager.tqa_clk = 0;
-  FILE* pipe = do_popen("cat /d/clk/clk_summary | grep -w aclk_tqa | busybox awk '{print $4}'", "r");
+  // The rate is the fourth column of the clock summary; 4.19 kernels added
+  // a protect count before it.
+  FILE* pipe = do_popen(kernel_4_19 ? "cat /d/clk/clk_summary | grep -w aclk_tqa | busybox awk '{print $5}'"
+                                    : "cat /d/clk/clk_summary | grep -w aclk_tqa | busybox awk '{print $4}'",
+                        "r");
   if (pipe == nullptr) return;
   char text[1025] = {};
   size_t length = std::fread(text, 1, sizeof text - 1, pipe);
