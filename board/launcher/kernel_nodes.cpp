@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <regex>
+#include <fnmatch.h>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -200,28 +200,36 @@ int maliPowerPolicy(int sys, const std::string& path, const std::string& value) 
 }
 
 struct NodeRule {
-  const char* pattern;  // the node's path below /sys
+  const char* pattern;  // the node's path below /sys, as an fnmatch pattern
   Store store;          // nullptr: read-only
 };
 
-#define CPUFREQ "devices/system/cpu/cpu[0-9]+/cpufreq/"
-#define DEVFREQ "devices/platform/[^/]+/devfreq/[^/]+/"
-#define THERMAL "class/thermal/thermal_zone[0-9]+/"
+#define CPUFREQ "devices/system/cpu/cpu[0-9]*/cpufreq/"
+#define DEVFREQ "devices/platform/*/devfreq/*/"
+#define THERMAL "class/thermal/thermal_zone[0-9]*/"
 
 const NodeRule kRules[] = {
     {CPUFREQ "scaling_governor", cpuGovernor},
     {CPUFREQ "scaling_setspeed", cpuSetspeed},
-    {CPUFREQ "(scaling_available_governors|scaling_available_frequencies|cpuinfo_cur_freq|"
-             "scaling_cur_freq)",
-     nullptr},
+    {CPUFREQ "scaling_available_governors", nullptr},
+    {CPUFREQ "scaling_available_frequencies", nullptr},
+    {CPUFREQ "cpuinfo_cur_freq", nullptr},
+    {CPUFREQ "scaling_cur_freq", nullptr},
     {DEVFREQ "governor", devfreqGovernor},
     {DEVFREQ "userspace/set_freq", devfreqSetFreq},
-    {DEVFREQ "(available_governors|available_frequencies|cur_freq|target_freq|load)", nullptr},
+    {DEVFREQ "available_governors", nullptr},
+    {DEVFREQ "available_frequencies", nullptr},
+    {DEVFREQ "cur_freq", nullptr},
+    {DEVFREQ "target_freq", nullptr},
+    {DEVFREQ "load", nullptr},
     {THERMAL "policy", thermalPolicy},
-    {THERMAL "cdev[0-9]+/cur_state", coolingState},
-    {THERMAL "(type|temp|available_policies|cdev[0-9]+/type)", nullptr},
-    {"devices/platform/[^/]+/power_policy", maliPowerPolicy},
-    {"devices/platform/[^/]+/utilisation", nullptr},
+    {THERMAL "cdev[0-9]*/cur_state", coolingState},
+    {THERMAL "available_policies", nullptr},
+    {THERMAL "type", nullptr},
+    {THERMAL "temp", nullptr},
+    {THERMAL "cdev[0-9]*/type", nullptr},
+    {"devices/platform/*/power_policy", maliPowerPolicy},
+    {"devices/platform/*/utilisation", nullptr},
 };
 
 #undef CPUFREQ
@@ -229,13 +237,8 @@ const NodeRule kRules[] = {
 #undef THERMAL
 
 const NodeRule* ruleFor(const std::string& path) {
-  static const std::vector<std::regex> patterns = [] {
-    std::vector<std::regex> out;
-    for (const NodeRule& r : kRules) out.emplace_back(r.pattern, std::regex::extended);
-    return out;
-  }();
-  for (size_t i = 0; i < patterns.size(); ++i)
-    if (std::regex_match(path, patterns[i])) return &kRules[i];
+  for (const NodeRule& rule : kRules)
+    if (fnmatch(rule.pattern, path.c_str(), FNM_PATHNAME) == 0) return &rule;
   return nullptr;
 }
 
