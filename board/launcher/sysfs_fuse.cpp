@@ -46,7 +46,7 @@ void journal(const char* path, const char* buf, size_t size) {
   }
 }
 
-void* init(fuse_conn_info*, fuse_config* cfg) {
+void* fsInit(fuse_conn_info*, fuse_config* cfg) {
   // Every look-up and attribute comes fresh from the tree: faults and
   // writes show at once.
   cfg->entry_timeout = 0;
@@ -55,7 +55,7 @@ void* init(fuse_conn_info*, fuse_config* cfg) {
   return server();
 }
 
-int getattr(const char* path, struct stat* st, fuse_file_info*) {
+int fsGetattr(const char* path, struct stat* st, fuse_file_info*) {
   Server* s = server();
   if (fstatat(s->sys, rel(path).c_str(), st, AT_SYMLINK_NOFOLLOW) != 0) return -errno;
   if (S_ISREG(st->st_mode) && s->nodes.isNode(rel(path))) {
@@ -65,14 +65,14 @@ int getattr(const char* path, struct stat* st, fuse_file_info*) {
   return 0;
 }
 
-int readlink(const char* path, char* buf, size_t size) {
+int fsReadlink(const char* path, char* buf, size_t size) {
   const ssize_t n = readlinkat(server()->sys, rel(path).c_str(), buf, size - 1);
   if (n < 0) return -errno;
   buf[n] = '\0';
   return 0;
 }
 
-int readdir(const char* path, void* buf, fuse_fill_dir_t fill, off_t, fuse_file_info*,
+int fsReaddir(const char* path, void* buf, fuse_fill_dir_t fill, off_t, fuse_file_info*,
             fuse_readdir_flags) {
   const int fd = openat(server()->sys, rel(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -errno;
@@ -81,7 +81,7 @@ int readdir(const char* path, void* buf, fuse_fill_dir_t fill, off_t, fuse_file_
     close(fd);
     return -ENOMEM;
   }
-  while (dirent* e = ::readdir(dir)) fill(buf, e->d_name, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
+  while (dirent* e = readdir(dir)) fill(buf, e->d_name, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
   closedir(dir);
   return 0;
 }
@@ -89,7 +89,7 @@ int readdir(const char* path, void* buf, fuse_fill_dir_t fill, off_t, fuse_file_
 // Nodes are read and written by path on each call (fh stays -1) and bypass
 // the page cache, so every read shows the current state; other files keep a
 // descriptor of the tree's file.
-int open(const char* path, fuse_file_info* fi) {
+int fsOpen(const char* path, fuse_file_info* fi) {
   Server* s = server();
   const std::string p = rel(path);
   if (s->nodes.isNode(p)) {
@@ -107,11 +107,11 @@ int open(const char* path, fuse_file_info* fi) {
 }
 
 // sysfs has no way to make files.
-int create(const char*, mode_t, fuse_file_info*) { return -EACCES; }
+int fsCreate(const char*, mode_t, fuse_file_info*) { return -EACCES; }
 
 bool isNodeHandle(const fuse_file_info* fi) { return fi->fh == static_cast<uint64_t>(-1); }
 
-int read(const char* path, char* buf, size_t size, off_t offset, fuse_file_info* fi) {
+int fsRead(const char* path, char* buf, size_t size, off_t offset, fuse_file_info* fi) {
   if (!isNodeHandle(fi)) {
     const ssize_t n = pread(static_cast<int>(fi->fh), buf, size, offset);
     return n < 0 ? -errno : static_cast<int>(n);
@@ -124,7 +124,7 @@ int read(const char* path, char* buf, size_t size, off_t offset, fuse_file_info*
   return n < 0 ? -err : static_cast<int>(n);
 }
 
-int write(const char* path, const char* buf, size_t size, off_t offset, fuse_file_info* fi) {
+int fsWrite(const char* path, const char* buf, size_t size, off_t offset, fuse_file_info* fi) {
   int result;
   if (isNodeHandle(fi)) {
     result = server()->nodes.store(rel(path), std::string(buf, size));
@@ -138,7 +138,7 @@ int write(const char* path, const char* buf, size_t size, off_t offset, fuse_fil
 }
 
 // Truncating a node (an open for writing does) changes nothing, as in sysfs.
-int truncate(const char* path, off_t size, fuse_file_info* fi) {
+int fsTruncate(const char* path, off_t size, fuse_file_info* fi) {
   if (fi != nullptr && !isNodeHandle(fi))
     return ftruncate(static_cast<int>(fi->fh), size) == 0 ? 0 : -errno;
   Server* s = server();
@@ -151,28 +151,28 @@ int truncate(const char* path, off_t size, fuse_file_info* fi) {
   return result;
 }
 
-int release(const char*, fuse_file_info* fi) {
+int fsRelease(const char*, fuse_file_info* fi) {
   if (!isNodeHandle(fi)) close(static_cast<int>(fi->fh));
   return 0;
 }
 
 fuse_operations operations() {
   fuse_operations ops{};
-  ops.init = init;
-  ops.getattr = getattr;
-  ops.readlink = readlink;
-  ops.readdir = readdir;
-  ops.open = open;
-  ops.create = create;
-  ops.read = read;
-  ops.write = write;
-  ops.truncate = truncate;
-  ops.release = release;
+  ops.init = fsInit;
+  ops.getattr = fsGetattr;
+  ops.readlink = fsReadlink;
+  ops.readdir = fsReaddir;
+  ops.open = fsOpen;
+  ops.create = fsCreate;
+  ops.read = fsRead;
+  ops.write = fsWrite;
+  ops.truncate = fsTruncate;
+  ops.release = fsRelease;
   return ops;
 }
 
 int openDir(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw sysError("open " + path);
   return fd;
 }
@@ -181,8 +181,8 @@ int openDir(const std::string& path) {
 
 void serveSysfs(const std::string& root) {
   const std::string mountPoint = root + "/sys";
-  static Server state{openDir(mountPoint), openDir(root + "/vboard"), -1, KernelNodes(-1)};
-  state.nodes = KernelNodes(state.sys);
+  const int sys = openDir(mountPoint);
+  static Server state{sys, openDir(root + "/vboard"), -1, KernelNodes(sys)};
   char name[] = "vboard-sysfs";
   char* argv[] = {name, nullptr};
   fuse_args args = FUSE_ARGS_INIT(1, argv);
