@@ -12,6 +12,7 @@ constexpr uint32_t kAbsent = std::numeric_limits<uint32_t>::max();
 // other, those of different copies do not, so the processor overlaps them.
 // search() steps the four copies by name.
 constexpr int kStreams = 4;
+static_assert(kStreams == 4, "search() names four copies");
 
 }  // namespace
 
@@ -114,9 +115,8 @@ void MultiSearch::complete_transitions() {
         cell = fallback;
         continue;
       }
-      uint32_t f = fallback;
-      failure[cell] = f;
-      suffix_output_[cell] = own_[f] >= 0 ? static_cast<int32_t>(f) : suffix_output_[f];
+      failure[cell] = fallback;
+      suffix_output_[cell] = own_[fallback] >= 0 ? static_cast<int32_t>(fallback) : suffix_output_[fallback];
       queue.push_back(cell);
     }
   }
