@@ -94,9 +94,8 @@ std::vector<std::string> split_readings(const std::string& text, int count) {
 
 int reading_priority(const std::string& entry) {
   char field[4][64];
-  int consumed = 0;
-  if (std::sscanf(entry.c_str(), "%63s %63s %63s %63s%n", field[0], field[1], field[2], field[3],
-                  &consumed) != 4) {
+  if (std::sscanf(entry.c_str(), "%63s %63s %63s %63s", field[0], field[1], field[2], field[3]) !=
+      4) {
     return -1;
   }
   // The whole fourth field must be the hexadecimal value: a name such as
