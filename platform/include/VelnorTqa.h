@@ -86,8 +86,6 @@ class VelnorTqa : public Singleton<VelnorTqa> {
   // for a bad descriptor).
   int VnTqaBlit(tqa_info* src, tqa_info* dst, tqa_info* src1);
 
-  int generation() const { return generation_; }
-
  private:
   struct Mapping {
     uint64_t device;

@@ -103,11 +103,14 @@ void horizontal(const Plane& in, Plane& out, const Taps& taps) {
     for (int x = 0; x < out.width; ++x) {
       const int* index = &taps.index[x * N];
       const int* coef = &taps.coef[x * N];
-      for (int c = 0; c < C; ++c) {
-        int acc = half;
-        for (int t = 0; t < N; ++t) acc += coef[t] * src[index[t] * C + c];
-        dst[x * C + c] = static_cast<uint8_t>(std::clamp(acc >> taps.shift, 0, 255));
+      // All components of a tap at once, so the components go side by side.
+      int acc[C];
+      for (int c = 0; c < C; ++c) acc[c] = half;
+      for (int t = 0; t < N; ++t) {
+        const uint8_t* px = src + index[t] * C;
+        for (int c = 0; c < C; ++c) acc[c] += coef[t] * px[c];
       }
+      for (int c = 0; c < C; ++c) dst[x * C + c] = static_cast<uint8_t>(std::clamp(acc[c] >> taps.shift, 0, 255));
     }
   }
 }

@@ -17,11 +17,6 @@ class Singleton {
     return *sInstance;
   }
 
-  static bool hasInstance() {
-    std::lock_guard<std::mutex> lock(sLock);
-    return sInstance != nullptr;
-  }
-
  protected:
   Singleton() = default;
   ~Singleton() = default;
