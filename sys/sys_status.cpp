@@ -52,8 +52,9 @@ bool report_cpu(int cpu, int site) {
 const char* or_null(const char* text) { return text != nullptr ? text : "(null)"; }
 
 // The GPU row of the clock summary: "aclk_gpu" when there is one; otherwise
-// the row after the first "clk_gpu" (the first one's children follow it),
-// or that first row when it is the only one.
+// the second "clk_gpu" match, or the first when it is the only one. The two
+// vn-debug lines show the text from each match on. The rate column follows
+// the kernel whichever row is read.
 bool gpu_rate_from_summary(const char* lines, int* rate) {
   if (const char* row = std::strstr(lines, "aclk_gpu")) {
     *rate = clk_row_rate(row, kernel_4_19 != 0);
