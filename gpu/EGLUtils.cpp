@@ -15,7 +15,8 @@ android::status_t selectConfigForPixelFormat(EGLDisplay dpy, const EGLint* attrs
   if (eglChooseConfig(dpy, attrs, configs.data(), numConfigs, &n) == EGL_FALSE) {
     return android::BAD_VALUE;
   }
-  for (EGLint i = 0; i < n; ++i) {
+  // n never exceeds the array, even should EGL count more than it fills.
+  for (EGLint i = 0; i < n && i < numConfigs; ++i) {
     EGLint visual = 0;
     if (eglGetConfigAttrib(dpy, configs[i], EGL_NATIVE_VISUAL_ID, &visual) == EGL_TRUE &&
         visual >= 1 && visual == format) {

@@ -2,7 +2,8 @@
 # screenshot taken while the layer is up shows the checkerboard quad on the
 # blue clear colour (saved as gpu-max-fps.png).
 display=:$(( $$ % 100 + 100 ))
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the readiness probe below must not leave the server resetting.
+Xvfb "$display" -screen 0 640x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 i=0
 until DISPLAY=$display "$top/build/xshot" - 2>/dev/null || [ $i -ge 50 ]; do

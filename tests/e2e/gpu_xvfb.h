@@ -28,8 +28,11 @@ class Xvfb {
       name_ = ":" + std::to_string(n);
       pid_ = fork();
       if (pid_ == 0) {
+        // -noreset: by default the server resets when its last client
+        // leaves (the readiness probe below), and a client connecting
+        // during the reset is refused.
         execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
       }
       // Another program may have taken the number meanwhile: then this

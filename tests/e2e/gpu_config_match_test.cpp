@@ -1,0 +1,65 @@
+// The window set-up when no EGL configuration suits the layer: on a board
+// whose EGL is Mesa's surfaceless platform (configurations without a native
+// visual) the layer's format matches nothing (-2); with no compositor at all
+// there is no window to ask (-22). Either way the test stops there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gpu_xvfb.h"
+#include "harness/board.h"
+
+namespace {
+
+// EGL on the surfaceless platform for the boards of one test.
+class SurfacelessEgl {
+ public:
+  SurfacelessEgl() { setenv("EGL_PLATFORM", "surfaceless", 1); }
+  ~SurfacelessEgl() { unsetenv("EGL_PLATFORM"); }
+};
+
+struct Case {
+  std::vector<std::string> args;
+  const char* out;
+};
+
+// Window modes of the frame-rate and load tests; the load test has read
+// its words before the set-up.
+const Case kWindowTests[] = {
+    {{"-gpu", "max-fps"}, "GPU test ..\n"},
+    {{"-gpu", "gles20"}, "GPU test ..\n"},
+    {{"-gpu", "perf"}, "GPU test ..\n"},
+    {{"-gpu", "max-load", "2"}, "GPU test ..\nargv=2,You set runtime= 2s\n"},
+};
+
+// Each window test stops after the set-up lines in err.
+void expect_each_stops_with(const vb::Board& board, const std::string& err) {
+  for (const Case& c : kWindowTests) {
+    vb::Result r = board.zym(c.args);
+    EXPECT_EQ(r.status, 0) << c.args[1];
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+    EXPECT_EQ(r.err, err) << c.args[1];
+  }
+}
+
+TEST(GpuConfigMatch, NoConfigurationOfTheLayersFormat) {
+  Xvfb display("160x120x24");
+  SurfacelessEgl egl;
+  vb::Board board("vn4830");
+  expect_each_stops_with(board,
+                         "EGL version 1.5\nEGLUtils::selectConfigForNativeWindow() returned -2");
+}
+
+TEST(GpuConfigMatch, NoCompositorMeansNoWindow) {
+  unsetenv("DISPLAY");
+  SurfacelessEgl egl;
+  vb::Board board("vn4830");
+  expect_each_stops_with(board,
+                         "EGL version 1.5\n"
+                         "SurfaceComposerClient::initCheck error: 0xffffffed\n"
+                         "EGLUtils::selectConfigForNativeWindow() returned -22");
+}
+
+}  // namespace
