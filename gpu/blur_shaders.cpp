@@ -2,14 +2,18 @@
 // test texture, 15 texture reads and 80 weighted accumulations a fragment.
 #include "gpu/blur_shaders.h"
 
+// What the vertex shader hands the fragment shader, declared alike in both.
+#define BLUR_VARYINGS                                  \
+  "const int GAUSSIAN_SAMPLES = 9;\n"                  \
+  "varying vec2 yuvTexCoords;\n"                       \
+  "varying vec2 blurCoordinates[GAUSSIAN_SAMPLES];\n"  \
+  "varying vec2 blurCoordinatesy[GAUSSIAN_SAMPLES];\n" \
+  "varying vec2 blurCoordinatesdig45[3];\n"            \
+  "varying vec2 blurCoordinatesdig135[3];\n"
+
 const char kBlurVertexShader[] =
     "attribute vec4 vPosition;\n"
-    "const int GAUSSIAN_SAMPLES = 9;\n"
-    "varying vec2 yuvTexCoords;\n"
-    "varying vec2 blurCoordinates[GAUSSIAN_SAMPLES];\n"
-    "varying vec2 blurCoordinatesy[GAUSSIAN_SAMPLES];\n"
-    "varying vec2 blurCoordinatesdig45[3];\n"
-    "varying vec2 blurCoordinatesdig135[3];\n"
+    BLUR_VARYINGS
     "void main() {\n"
     "  yuvTexCoords = vPosition.xy + vec2(0.5, 0.5);\n"
     "  gl_Position = vPosition;\n"
@@ -32,12 +36,7 @@ const char kBlurFragmentShader[] =
     "#extension GL_OES_EGL_image_external : require\n"
     "precision mediump float;\n"
     "uniform samplerExternalOES yuvTexSampler;\n"
-    "const int GAUSSIAN_SAMPLES = 9;\n"
-    "varying vec2 yuvTexCoords;\n"
-    "varying vec2 blurCoordinates[GAUSSIAN_SAMPLES];\n"
-    "varying vec2 blurCoordinatesy[GAUSSIAN_SAMPLES];\n"
-    "varying vec2 blurCoordinatesdig45[3];\n"
-    "varying vec2 blurCoordinatesdig135[3];\n"
+    BLUR_VARYINGS
     "void compute(float center, float sample, float spaceweight, inout float sumWeight,\n"
     "             inout float sum) {\n"
     "  float d = abs(center - sample) * 256.0;\n"

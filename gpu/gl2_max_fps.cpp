@@ -8,30 +8,13 @@
 #include "gpu/WindowSurface.h"
 #include "gpu/egl_check.h"
 #include "gpu/egl_window.h"
-#include "gpu/gl_program.h"
 #include "gpu/max_fps_rate.h"
+#include "gpu/max_fps_shaders.h"
 #include "gpu/quad.h"
 #include "gpu/wall_clock.h"
 #include "gpu/yuv_texture.h"
 
 namespace {
-
-static const char gVertexShader[] =
-    "attribute vec4 vPosition;\n"
-    "varying vec2 yuvTexCoords;\n"
-    "void main() {\n"
-    "  yuvTexCoords = vPosition.xy + vec2(0.5, 0.5);\n"
-    "  gl_Position = vPosition;\n"
-    "}\n";
-
-static const char gFragmentShader[] =
-    "#extension GL_OES_EGL_image_external : require\n"
-    "precision mediump float;\n"
-    "uniform samplerExternalOES yuvTexSampler;\n"
-    "varying vec2 yuvTexCoords;\n"
-    "void main() {\n"
-    "  gl_FragColor = texture2D(yuvTexSampler, yuvTexCoords);\n"
-    "}\n";
 
 YuvTexture gYuvTexture;
 QuadProgram gQuad;
@@ -49,16 +32,8 @@ int MaxFpsTest(int gles20) {
   if (result == kSetupReady) result = egl_make_current(&egl);
   if (result != kSetupReady) return result;
 
-  if (!setupYuvTexSurface(egl.dpy, egl.context, &gYuvTexture)) {
-    std::fprintf(stderr, "Could not set up texture surface.\n");
-    return 1;
-  }
-  gQuad.program = createProgram(gVertexShader, gFragmentShader);
-  if (gQuad.program == 0) {
-    std::fprintf(stderr, "Could not set up graphics.\n");
-    return 1;
-  }
-  locate_quad_inputs(&gQuad, egl.width, egl.height);
+  result = set_up_quad(egl, kMaxFpsVertexShader, kMaxFpsFragmentShader, &gYuvTexture, &gQuad);
+  if (result != kSetupReady) return result;
 
   timeval start, now;
   gettimeofday(&start, nullptr);

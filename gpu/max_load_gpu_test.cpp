@@ -13,7 +13,6 @@
 #include "gpu/blur_shaders.h"
 #include "gpu/egl_check.h"
 #include "gpu/egl_window.h"
-#include "gpu/gl_program.h"
 #include "gpu/gpu_freq_scan.h"
 #include "gpu/max_load_args.h"
 #include "gpu/perf_verdict.h"
@@ -61,17 +60,7 @@ int set_up(int mode, const WindowSurface& windowSurface, EglSession* egl) {
   std::printf("vn-test 112.\n");
   result = egl_make_current(egl);
   if (result != kSetupReady) return result;
-  if (!setupYuvTexSurface(egl->dpy, egl->context, &gYuvTexture)) {
-    std::fprintf(stderr, "Could not set up texture surface.\n");
-    return 1;
-  }
-  gQuad.program = createProgram(kBlurVertexShader, kBlurFragmentShader);
-  if (gQuad.program == 0) {
-    std::fprintf(stderr, "Could not set up graphics.\n");
-    return 1;
-  }
-  locate_quad_inputs(&gQuad, egl->width, egl->height);
-  return kSetupReady;
+  return set_up_quad(*egl, kBlurVertexShader, kBlurFragmentShader, &gYuvTexture, &gQuad);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <cstdio>
 
 #include "gpu/egl_check.h"
+#include "gpu/gl_program.h"
 
 const GLfloat kQuadVertices[8] = {-0.5f, 0.5f, -0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f};
+
+namespace {
 
 void locate_quad_inputs(QuadProgram* quad, GLint width, GLint height) {
   quad->vPosition = glGetAttribLocation(quad->program, "vPosition");
@@ -18,6 +21,23 @@ void locate_quad_inputs(QuadProgram* quad, GLint width, GLint height) {
   std::fprintf(stderr, "glGetUniformLocation(\"yuvTexSampler\") = %d\n", quad->yuvTexSampler);
   glViewport(0, 0, width, height);
   checkGlError("glViewport");
+}
+
+}  // namespace
+
+int set_up_quad(const EglSession& egl, const char* vertexShader, const char* fragmentShader,
+                YuvTexture* tex, QuadProgram* quad) {
+  if (!setupYuvTexSurface(egl.dpy, egl.context, tex)) {
+    std::fprintf(stderr, "Could not set up texture surface.\n");
+    return 1;
+  }
+  quad->program = createProgram(vertexShader, fragmentShader);
+  if (quad->program == 0) {
+    std::fprintf(stderr, "Could not set up graphics.\n");
+    return 1;
+  }
+  locate_quad_inputs(quad, egl.width, egl.height);
+  return kSetupReady;
 }
 
 void draw_quad(const QuadProgram& quad, GLuint yuvTex) {
