@@ -15,7 +15,7 @@ android::status_t selectConfigForPixelFormat(EGLDisplay dpy, const EGLint* attrs
   if (eglChooseConfig(dpy, attrs, configs.data(), numConfigs, &n) == EGL_FALSE) {
     return android::BAD_VALUE;
   }
-  // n never exceeds the array, even should EGL count more than it fills.
+  // Only what EGL stored in the array is read, whatever count it reports.
   for (EGLint i = 0; i < n && i < numConfigs; ++i) {
     EGLint visual = 0;
     if (eglGetConfigAttrib(dpy, configs[i], EGL_NATIVE_VISUAL_ID, &visual) == EGL_TRUE &&
