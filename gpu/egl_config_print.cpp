@@ -1,7 +1,8 @@
 #include "gpu/egl_config_print.h"
 
 #include <cstdio>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "gpu/egl_check.h"
 
@@ -70,14 +71,13 @@ bool printEGLConfigurations(EGLDisplay dpy) {
   checkEglError("eglGetConfigs", result);
   if (result == EGL_FALSE) return false;
   std::fprintf(stderr, "Number of EGL configurations: %d\n", numConfig);
-  std::vector<EGLConfig> configs;
-  try {
-    configs.resize(static_cast<size_t>(numConfig > 0 ? numConfig : 0));
-  } catch (const std::bad_alloc&) {
+  size_t count = static_cast<size_t>(numConfig > 0 ? numConfig : 0);
+  std::unique_ptr<EGLConfig[]> configs(new (std::nothrow) EGLConfig[count + 1]);
+  if (!configs) {
     std::fprintf(stderr, "Could not allocate configs.\n");
     return false;
   }
-  result = eglGetConfigs(dpy, configs.data(), numConfig, &numConfig);
+  result = eglGetConfigs(dpy, configs.get(), numConfig, &numConfig);
   checkEglError("eglGetConfigs", result);
   if (result == EGL_FALSE) return false;
   for (EGLint i = 0; i < numConfig; ++i) {
