@@ -51,38 +51,38 @@ bool listed(const std::string& list, const std::string& word) {
 
 }  // namespace
 
-void createBoard(const BoardDir& board, const BoardSpec& spec) {
-  Vars vars{{"chip", spec.chip}, {"android", spec.android}, {"kernel", spec.kernel}};
+void createBoard(const BoardDir& board, const BoardRequest& request) {
+  Vars vars{{"chip", request.chip}, {"android", request.android}, {"kernel", request.kernel}};
 
   const AndroidVersion* android = nullptr;
   for (const AndroidVersion& a : kAndroids)
-    if (spec.android == a.version) android = &a;
-  if (!android) throw Error("Android " + spec.android + " is not supported (7 to 11)");
+    if (request.android == a.version) android = &a;
+  if (!android) throw Error("Android " + request.android + " is not supported (7 to 11)");
   vars["release"] = android->release;
   vars["sdk"] = android->sdk;
 
   const KernelVersion* kernel = nullptr;
   for (const KernelVersion& k : kKernels)
-    if (spec.kernel == k.version) kernel = &k;
-  if (!kernel) throw Error("kernel " + spec.kernel + " is not supported (4.4 or 4.19)");
+    if (request.kernel == k.version) kernel = &k;
+  if (!kernel) throw Error("kernel " + request.kernel + " is not supported (4.4 or 4.19)");
   vars["kernel_release"] = kernel->release;
 
   const std::string profiles = sourceDir() + "/profiles";
-  if (spec.chip.empty() || spec.chip.find('/') != std::string::npos ||
-      !present(profiles + "/chips/" + spec.chip + ".profile"))
-    throw Error("unknown chip '" + spec.chip + "'");
-  const Profile profile = loadProfile(profiles, "chips/" + spec.chip, vars);
+  if (request.chip.empty() || request.chip.find('/') != std::string::npos ||
+      !present(profiles + "/chips/" + request.chip + ".profile"))
+    throw Error("unknown chip '" + request.chip + "'");
+  const Profile profile = loadProfile(profiles, "chips/" + request.chip, vars);
   const auto allowed = profile.vars.find("androids");
-  if (allowed == profile.vars.end() || !listed(allowed->second, spec.android))
-    throw Error(spec.chip + " boards run Android " +
+  if (allowed == profile.vars.end() || !listed(allowed->second, request.android))
+    throw Error(request.chip + " boards run Android " +
                 (allowed == profile.vars.end() ? std::string("(none)") : allowed->second) +
-                ", not " + spec.android);
+                ", not " + request.android);
 
   if (present(board.dir) && !isEmptyDir(board.dir))
     throw Error(board.dir + " already exists and is not an empty directory");
   makeDirs(board.root());
   buildTree(board, profile);
-  if (!spec.tqaVersion.empty()) writeFile(board.host("/vboard/tqa-version"), spec.tqaVersion + "\n");
+  if (!request.tqaVersion.empty()) writeFile(board.host("/vboard/tqa-version"), request.tqaVersion + "\n");
 }
 
 }  // namespace vboard

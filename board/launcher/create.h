@@ -7,13 +7,13 @@
 
 namespace vboard {
 
-struct BoardSpec {
+struct BoardRequest {
   std::string chip;
   std::string android = "11";
   std::string kernel = "4.19";
   std::string tqaVersion;  // version text of /dev/tqa; empty: the chip's
 };
 
-void createBoard(const BoardDir& board, const BoardSpec& spec);
+void createBoard(const BoardDir& board, const BoardRequest& request);
 
 }  // namespace vboard

@@ -25,13 +25,13 @@ constexpr int kUsageStatus = 2;
 struct UsageError {};
 
 int cmdNew(int argc, char** argv) {
-  BoardSpec spec;
+  BoardRequest request;
   struct Option {
     const char* name;
     std::string* value;
   };
-  const Option options[] = {{"--chip", &spec.chip}, {"--android", &spec.android}, {"--kernel", &spec.kernel},
-                             {"--tqa-version", &spec.tqaVersion}};
+  const Option options[] = {{"--chip", &request.chip}, {"--android", &request.android}, {"--kernel", &request.kernel},
+                             {"--tqa-version", &request.tqaVersion}};
   for (int i = 3; i < argc; i += 2) {
     std::string* value = nullptr;
     for (const Option& o : options)
@@ -39,8 +39,8 @@ int cmdNew(int argc, char** argv) {
     if (!value || i + 1 >= argc) throw UsageError();
     *value = argv[i + 1];
   }
-  if (spec.chip.empty()) throw UsageError();
-  createBoard(BoardDir(argv[2]), spec);
+  if (request.chip.empty()) throw UsageError();
+  createBoard(BoardDir(argv[2]), request);
   return 0;
 }
 
