@@ -20,19 +20,21 @@ const RotationName kRotationNames[] = {
     {TQA_ROT90, "ROT90"},   {TQA_ROT270, "ROT270"},
 };
 
-void set_image(tqa_info* info, int fd, void* address, int width, int height, int format) {
-  std::memset(info, 0, sizeof *info);
-  info->fd = fd;
-  tqa_set_address(info, address);
-  info->rect.width = width;
-  info->rect.height = height;
-  info->rect.width_stride = width;
-  info->rect.height_stride = height;
-  info->rect.format = format;
-  info->flag = 1;
-}
-
 }  // namespace
+
+tqa_info image_record(int fd, void* address, int width, int height, int format) {
+  tqa_info info;
+  std::memset(&info, 0, sizeof info);
+  info.fd = fd;
+  tqa_set_address(&info, address);
+  info.rect.width = width;
+  info.rect.height = height;
+  info.rect.width_stride = width;
+  info.rect.height_stride = height;
+  info.rect.format = format;
+  info.flag = 1;
+  return info;
+}
 
 int call_tqa(int count, float* ms, tqa_info src, tqa_info dst) {
   if (count == 0) {
@@ -60,9 +62,8 @@ int call_tqa(int count, float* ms, tqa_info src, tqa_info dst) {
 int Autotest_common(int src_width, int src_height, int src_fd, int dst_fd, void* src_address,
                     void* dst_address, int dst_width, int dst_height, int src_format, int dst_format,
                     int count, float* ms, unsigned int blend, int rotation) {
-  tqa_info src, dst;
-  set_image(&src, src_fd, src_address, src_width, src_height, src_format);
-  set_image(&dst, dst_fd, dst_address, dst_width, dst_height, dst_format);
+  tqa_info src = image_record(src_fd, src_address, src_width, src_height, src_format);
+  tqa_info dst = image_record(dst_fd, dst_address, dst_width, dst_height, dst_format);
   src.blend = blend;
   src.rotation = static_cast<uint32_t>(rotation);
   return call_tqa(count, ms, src, dst) == 0 ? 0 : -1;

@@ -8,6 +8,10 @@
 // status after printing its error line.
 int call_tqa(int count, float* ms, tqa_info src, tqa_info dst);
 
+// A blit record of a whole image, by descriptor (address nullptr) or by
+// address (fd 0): zeroed, rectangle at (0, 0) of the image size, flag 1.
+tqa_info image_record(int fd, void* address, int width, int height, int format);
+
 // A full-image blit: both records zeroed, rectangles at (0, 0) of the image
 // size, by descriptor or by address. 0 when call_tqa returned 0, else -1.
 int Autotest_common(int src_width, int src_height, int src_fd, int dst_fd, void* src_address,

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "tqa/blit_call.h"
+
 namespace {
 
 constexpr int kWidth = 3840, kHeight = 2160, kRuns = 10;
@@ -26,13 +28,9 @@ double fastest_ms(const std::function<void()>& work) {
   return best;
 }
 
+// A record of a whole image in memory.
 tqa_info record(void* address, int width, int height, int format) {
-  tqa_info info;
-  std::memset(&info, 0, sizeof info);
-  tqa_set_address(&info, address);
-  info.rect = {0, 0, width, height, width, height, format};
-  info.flag = 1;
-  return info;
+  return image_record(0, address, width, height, format);
 }
 
 void report(const char* name, double ms, double bytes) {

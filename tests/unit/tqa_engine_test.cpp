@@ -10,17 +10,15 @@
 #include <cstring>
 #include <vector>
 
+#include "tqa/blit_call.h"
+
 #include "platform/tqa/scale.h"
 
 namespace {
 
+// A record of a whole image in memory.
 tqa_info record(void* address, int width, int height, int format) {
-  tqa_info info;
-  std::memset(&info, 0, sizeof info);
-  tqa_set_address(&info, address);
-  info.rect = {0, 0, width, height, width, height, format};
-  info.flag = 1;
-  return info;
+  return image_record(0, address, width, height, format);
 }
 
 // A W x H rgba8888 image whose every pixel is distinct.
