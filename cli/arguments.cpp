@@ -21,7 +21,7 @@ typedef int (*SubParser)(int argc, char** argv, int k, const char** word);
 struct CommandWord {
   const char* word;
   const char* line;  // printed when the word is recognised, or nullptr
-  int code;          // the code when no sub-parser reads further words
+  _dn_code code;     // the code when no sub-parser reads further words
   SubParser parse;
 };
 
@@ -41,20 +41,21 @@ bool same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 int parse_gpu(int argc, char** argv, int k, const char** word) {
   static const SubWord kGpuWords[] = {
-      {"max-fps", 5, nullptr}, {"perf", 4, nullptr},    {"max-load", 6, nullptr},
-      {"max-load-bg", 7, nullptr}, {"gles11", 8, nullptr}, {"gles20", 9, nullptr},
-      {"gles30", 10, nullptr}, {nullptr, 0, nullptr},
+      {"max-fps", CMD_GPU_MAX_FPS, nullptr},         {"perf", CMD_GPU_PERF, nullptr},
+      {"max-load", CMD_GPU_MAX_LOAD, nullptr},       {"max-load-bg", CMD_GPU_MAX_LOAD_BG, nullptr},
+      {"gles11", CMD_GPU_GLES11, nullptr},           {"gles20", CMD_GPU_GLES20, nullptr},
+      {"gles30", CMD_GPU_GLES30, nullptr},           {nullptr, CMD_NONE, nullptr},
   };
   if (k + 1 >= argc) return kUsage;
   int code = find_code(kGpuWords, argv[k + 1]);
   // The load tests take their run time (or -scan-freq) as the extra word.
-  if (code == 6 || code == 7) *word = k + 2 < argc ? argv[k + 2] : nullptr;
+  if (code == CMD_GPU_MAX_LOAD || code == CMD_GPU_MAX_LOAD_BG) *word = k + 2 < argc ? argv[k + 2] : nullptr;
   return code;
 }
 
 int parse_vk(int argc, char** argv, int k, const char**) {
   static const SubWord kVkWords[] = {
-      {"info", 12, "vk_info "}, {"test", 13, "vk_test "}, {nullptr, 0, nullptr},
+      {"info", CMD_VK_INFO, "vk_info "}, {"test", CMD_VK_TEST, "vk_test "}, {nullptr, CMD_NONE, nullptr},
   };
   if (k + 1 >= argc) return kUsage;
   return find_code(kVkWords, argv[k + 1]);
@@ -62,26 +63,38 @@ int parse_vk(int argc, char** argv, int k, const char**) {
 
 int parse_sys_set(int argc, char** argv, int k, const char**) {
   static const SubWord kWholeWords[] = {
-      {"perf", 21, nullptr}, {"reset", 22, nullptr}, {"info", 23, nullptr}, {nullptr, 0, nullptr},
+      {"perf", CMD_SYS_SET_PERF, nullptr},
+      {"reset", CMD_SYS_SET_RESET, nullptr},
+      {"info", CMD_SYS_SET_INFO, nullptr},
+      {nullptr, CMD_NONE, nullptr},
   };
-  static const SubWord kUnits[] = {
-      {"gpu", 24, nullptr}, {"ddr", 27, nullptr}, {"cpu", 30, nullptr}, {nullptr, 0, nullptr},
+  // A unit word gives the code of its "high" level, plain and -alone.
+  struct Unit {
+    const char* word;
+    _dn_code high, high_alone;
   };
+  static const Unit kUnits[] = {
+      {"gpu", CMD_SYS_SET_GPU_HIGH, CMD_SYS_SET_GPU_HIGH_ALONE},
+      {"ddr", CMD_SYS_SET_DDR_HIGH, CMD_SYS_SET_DDR_HIGH_ALONE},
+      {"cpu", CMD_SYS_SET_CPU_HIGH, CMD_SYS_SET_CPU_HIGH_ALONE},
+  };
+  // How far each level's code lies from the unit's "high" code.
   static const SubWord kLevels[] = {
       {"high", 0, nullptr}, {"mid", 1, nullptr}, {"low", 2, nullptr}, {nullptr, 0, nullptr},
   };
-  // The -alone forms follow their plain forms by this much.
-  constexpr int kAloneOffset = 9;
 
   if (k + 1 >= argc) return kUsage;
   int code = find_code(kWholeWords, argv[k + 1]);
   if (code != kUsage) return code;
-  int base = find_code(kUnits, argv[k + 1]);
-  if (base == kUsage) return kUsage;
+  const Unit* unit = nullptr;
+  for (const Unit& u : kUnits)
+    if (same(u.word, argv[k + 1])) unit = &u;
+  if (unit == nullptr) return kUsage;
+  int base = unit->high;
   // A line of exactly five words must be the -alone form.
   if (argc == 5) {
     if (k + 3 >= argc || !same(argv[k + 3], "-alone")) return kUsage;
-    base += kAloneOffset;
+    base = unit->high_alone;
   }
   if (k + 2 >= argc) return kUsage;
   int level = find_code(kLevels, argv[k + 2]);
@@ -89,18 +102,18 @@ int parse_sys_set(int argc, char** argv, int k, const char**) {
 }
 
 const CommandWord kCommandWords[] = {
-    {"-lxo", "LXOtest ..", 1, nullptr},
-    {"-tqa", "TQA test ..", 2, nullptr},
-    {"-gpu", "GPU test ..", 0, parse_gpu},
-    {"-cl", "CL test ..", 11, nullptr},
-    {"-vk", "VK test ..", 0, parse_vk},
-    {"-dump-info", "DUMP-INFO ..", 14, nullptr},
-    {"-io-qos", nullptr, 15, nullptr},
-    {"-log-ans", "\nSearching for typical err logs... ", 16, nullptr},
-    {"-ext", "\nZy.M external apply... ", 17, nullptr},
-    {"-hwc", nullptr, 18, nullptr},
-    {"-vol", nullptr, 19, nullptr},
-    {"-sys-set", nullptr, 0, parse_sys_set},
+    {"-lxo", "LXOtest ..", CMD_LXO, nullptr},
+    {"-tqa", "TQA test ..", CMD_TQA, nullptr},
+    {"-gpu", "GPU test ..", CMD_NONE, parse_gpu},
+    {"-cl", "CL test ..", CMD_CL, nullptr},
+    {"-vk", "VK test ..", CMD_NONE, parse_vk},
+    {"-dump-info", "DUMP-INFO ..", CMD_DUMP_INFO, nullptr},
+    {"-io-qos", nullptr, CMD_IO_QOS, nullptr},
+    {"-log-ans", "\nSearching for typical err logs... ", CMD_LOG_ANS, nullptr},
+    {"-ext", "\nZy.M external apply... ", CMD_EXT, nullptr},
+    {"-hwc", nullptr, CMD_HWC, nullptr},
+    {"-vol", nullptr, CMD_VOL, nullptr},
+    {"-sys-set", nullptr, CMD_NONE, parse_sys_set},
 };
 
 _dn_code usage_error() {
@@ -109,7 +122,7 @@ _dn_code usage_error() {
       "Version: %s \n%s\n",
       kVersion, helpStr);
   std::printf("Invalid operatation main\n");
-  return 0;
+  return CMD_NONE;
 }
 
 }  // namespace
@@ -123,11 +136,11 @@ _dn_code readArguments(int argc, char** argv, const char** word) {
     const char* w = argv[k];
     if (same(w, "-h") || same(w, "-help")) {
       std::printf("\nVersion: %s\n%s\n", kVersion, helpStr);
-      return 0;
+      return CMD_NONE;
     }
     if (same(w, "-v") || same(w, "-version")) {
       std::printf("\nThe zy-m version is: %s\n\n", kVersion);
-      return 0;
+      return CMD_NONE;
     }
     if (!same(w, "-i")) break;
     // Each -i and its name must be followed by at least one more word.
@@ -142,7 +155,7 @@ _dn_code readArguments(int argc, char** argv, const char** word) {
     if (command.line != nullptr) std::printf("%s\n", command.line);
     if (command.parse == nullptr) return command.code;
     int code = command.parse(argc, argv, k, word);
-    return code == kUsage ? usage_error() : code;
+    return code == kUsage ? usage_error() : static_cast<_dn_code>(code);
   }
   return usage_error();
 }

@@ -1,9 +1,7 @@
 // Turning the command line into one command code.
 #pragma once
 
-// Command code: 0 means nothing to run (help, version, usage error);
-// 21 to 41 are the -sys-set operations.
-typedef int _dn_code;
+#include "common/command_codes.h"
 
 // Parses the command line, printing the help, version, usage and progress
 // lines itself. *word is set to the extra word (the name given with -i, or

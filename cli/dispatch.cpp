@@ -1,41 +1,67 @@
 #include "cli/dispatch.h"
 
-#include "cli/entries.h"
+#include "gpu/gpu_tests.h"
+#include "logans/log_ans.h"
+#include "lxo/lxo_main.h"
+#include "opencl/cl_test.h"
+#include "sys/dump_info.h"
+#include "sys/extern_apply.h"
+#include "sys/hwc.h"
+#include "sys/io_qos.h"
+#include "sys/sys_set.h"
+#include "sys/voltage.h"
+#include "tqa/tqaTest.h"
+#include "vulkan/vk_entry.h"
 
 namespace {
 
 const Command kCommands[] = {
-    {1, 1, "lxo_main", [](int, int argc, char** argv, const char*) { return lxo_main(argc, argv); }},
-    {2, 2, "tqa_test", [](int, int argc, char** argv, const char*) { return tqa_test(argc, argv); }},
-    {4, 4, "MaxLoad", [](int, int argc, char** argv, const char* w) { return MaxLoad(2, w, argc, argv); }},
-    {5, 5, "MaxFpsTest", [](int, int, char**, const char*) { return MaxFpsTest(0); }},
-    {6, 6, "MaxLoad", [](int, int argc, char** argv, const char* w) { return MaxLoad(1, w, argc, argv); }},
-    {7, 7, "MaxLoad", [](int, int argc, char** argv, const char* w) { return MaxLoad(3, w, argc, argv); }},
-    {8, 8, "Gles11Test", [](int, int, char**, const char*) { return Gles11Test(0, nullptr); }},
-    {9, 9, "MaxFpsTest", [](int, int, char**, const char*) { return MaxFpsTest(1); }},
-    {10, 10, "Gles30Test", [](int, int, char**, const char*) { return Gles30Test(0, nullptr); }},
-    {11, 11, "CLTest", [](int, int, char**, const char*) { return CLTest(0, nullptr); }},
-    {12, 12, "vk_info", [](int, int, char**, const char*) { return vk_info(); }},
-    {13, 13, "vk_test", [](int, int, char**, const char*) { return vk_test(); }},
-    {14, 14, "dumpInfo", [](int, int argc, char** argv, const char*) { return dumpInfo(argc, argv); }},
-    {15, 15, "io_qos", [](int, int argc, char** argv, const char*) { return io_qos(argc, argv); }},
-    {16, 16, "new_log_ans", [](int, int argc, char** argv, const char*) { return new_log_ans(argc, argv); }},
-    {17, 17, "extern_apply", [](int, int argc, char** argv, const char*) { return extern_apply(argc, argv); }},
-    {18, 18, "hwc_in", [](int, int argc, char** argv, const char*) { return hwc_in(argc, argv); }},
-    {19, 19, "voltage_in", [](int, int argc, char** argv, const char*) { return voltage_in(argc, argv); }},
-    {21, 41, "sys_set", [](int code, int, char**, const char*) { return sys_set(code); }},
+    {CMD_LXO, CMD_LXO, "lxo_main",
+     [](_dn_code, int argc, char** argv, const char*) { return lxo_main(argc, argv); }},
+    {CMD_TQA, CMD_TQA, "tqa_test",
+     [](_dn_code, int argc, char** argv, const char*) { return tqa_test(argc, argv); }},
+    {CMD_GPU_PERF, CMD_GPU_PERF, "MaxLoad",
+     [](_dn_code, int argc, char** argv, const char* w) { return MaxLoad(kLoadPerf, w, argc, argv); }},
+    {CMD_GPU_MAX_FPS, CMD_GPU_MAX_FPS, "MaxFpsTest",
+     [](_dn_code, int, char**, const char*) { return MaxFpsTest(0); }},
+    {CMD_GPU_MAX_LOAD, CMD_GPU_MAX_LOAD, "MaxLoad",
+     [](_dn_code, int argc, char** argv, const char* w) { return MaxLoad(kLoadForeground, w, argc, argv); }},
+    {CMD_GPU_MAX_LOAD_BG, CMD_GPU_MAX_LOAD_BG, "MaxLoad",
+     [](_dn_code, int argc, char** argv, const char* w) { return MaxLoad(kLoadBackground, w, argc, argv); }},
+    {CMD_GPU_GLES11, CMD_GPU_GLES11, "Gles11Test",
+     [](_dn_code, int, char**, const char*) { return Gles11Test(0, nullptr); }},
+    {CMD_GPU_GLES20, CMD_GPU_GLES20, "MaxFpsTest",
+     [](_dn_code, int, char**, const char*) { return MaxFpsTest(1); }},
+    {CMD_GPU_GLES30, CMD_GPU_GLES30, "Gles30Test",
+     [](_dn_code, int, char**, const char*) { return Gles30Test(0, nullptr); }},
+    {CMD_CL, CMD_CL, "CLTest", [](_dn_code, int, char**, const char*) { return CLTest(0, nullptr); }},
+    {CMD_VK_INFO, CMD_VK_INFO, "vk_info", [](_dn_code, int, char**, const char*) { return vk_info(); }},
+    {CMD_VK_TEST, CMD_VK_TEST, "vk_test", [](_dn_code, int, char**, const char*) { return vk_test(); }},
+    {CMD_DUMP_INFO, CMD_DUMP_INFO, "dumpInfo",
+     [](_dn_code, int argc, char** argv, const char*) { return dumpInfo(argc, argv); }},
+    {CMD_IO_QOS, CMD_IO_QOS, "io_qos",
+     [](_dn_code, int argc, char** argv, const char*) { return io_qos(argc, argv); }},
+    {CMD_LOG_ANS, CMD_LOG_ANS, "new_log_ans",
+     [](_dn_code, int argc, char** argv, const char*) { return new_log_ans(argc, argv); }},
+    {CMD_EXT, CMD_EXT, "extern_apply",
+     [](_dn_code, int argc, char** argv, const char*) { return extern_apply(argc, argv); }},
+    {CMD_HWC, CMD_HWC, "hwc_in", [](_dn_code, int argc, char** argv, const char*) { return hwc_in(argc, argv); }},
+    {CMD_VOL, CMD_VOL, "voltage_in",
+     [](_dn_code, int argc, char** argv, const char*) { return voltage_in(argc, argv); }},
+    {CMD_SYS_SET_PERF, CMD_SYS_SET_CPU_LOW_ALONE, "sys_set",
+     [](_dn_code code, int, char**, const char*) { return sys_set(code); }},
 };
 
 }  // namespace
 
-const Command* find_command(int code) {
+const Command* find_command(_dn_code code) {
   for (const Command& command : kCommands) {
     if (code >= command.first && code <= command.last) return &command;
   }
   return nullptr;
 }
 
-void dispatch(int code, int argc, char** argv, const char* word) {
+void dispatch(_dn_code code, int argc, char** argv, const char* word) {
   const Command* command = find_command(code);
   if (command != nullptr) command->run(code, argc, argv, word);
 }

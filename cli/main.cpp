@@ -1,7 +1,7 @@
 // zy-m: one run, one command.
 #include "cli/arguments.h"
 #include "cli/dispatch.h"
-#include "cli/work_dirs.h"
+#include "common/work_dirs.h"
 
 int main(int argc, char** argv) {
   make_work_dirs();

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "cli/entries.h"
 #include "gpu/WindowSurface.h"
 #include "gpu/egl_check.h"
 #include "gpu/egl_window.h"
+#include "gpu/gpu_tests.h"
 #include "gpu/max_fps_rate.h"
 #include "gpu/max_fps_shaders.h"
 #include "gpu/quad.h"

@@ -8,12 +8,12 @@
 
 #include <cstdio>
 
-#include "cli/entries.h"
 #include "gpu/WindowSurface.h"
 #include "gpu/blur_shaders.h"
 #include "gpu/egl_check.h"
 #include "gpu/egl_window.h"
 #include "gpu/gpu_freq_scan.h"
+#include "gpu/gpu_tests.h"
 #include "gpu/max_load_args.h"
 #include "gpu/perf_verdict.h"
 #include "gpu/quad.h"
@@ -21,8 +21,6 @@
 #include "gpu/yuv_texture.h"
 
 namespace {
-
-enum Mode { kMaxLoad = 1, kPerf = 2, kBackground = 3 };
 
 constexpr int kPerfFrames = 200;
 
@@ -55,7 +53,7 @@ int pbuffer_surface(EglSession* egl) {
 }
 
 int set_up(int mode, const WindowSurface& windowSurface, EglSession* egl) {
-  int result = mode == kBackground ? pbuffer_surface(egl) : egl_window_surface(egl, windowSurface);
+  int result = mode == kLoadBackground ? pbuffer_surface(egl) : egl_window_surface(egl, windowSurface);
   if (result != kSetupReady) return result;
   std::printf("vn-test 112.\n");
   result = egl_make_current(egl);
@@ -84,7 +82,7 @@ int MaxLoad(int mode, const char* word, int argc, char** argv) {
     glFinish();
     gettimeofday(&now, nullptr);
     long elapsed = now.tv_sec - start.tv_sec;
-    if (mode != kPerf) {
+    if (mode != kLoadPerf) {
       if (args.runtime >= 1 && elapsed >= args.runtime) {
         std::printf("Rendtime :%lds is up,you set time is %d \n", elapsed, args.runtime);
         return 0;

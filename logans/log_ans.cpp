@@ -8,10 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "cli/entries.h"
-#include "cli/fixed_format.h"
-#include "cli/node.h"
-#include "cli/shell.h"
+#include "common/fixed_format.h"
+#include "common/node.h"
+#include "common/shell.h"
 #include "logans/log_buffer.h"
 #include "logans/log_rules.h"
 #include "logans/warning_block.h"

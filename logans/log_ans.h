@@ -16,3 +16,6 @@ extern int log_err_count;
 // log_err_count. Returns 1 when the rules were read, 0 when the file could
 // not be loaded or has no root element (the reason is on standard error).
 int loadXML(const char* log, size_t length);
+
+// The -log-ans command.
+int new_log_ans(int argc, char** argv);

@@ -1,5 +1,5 @@
 // Placeholder entry: the command is recognised and dispatched here; its
 // work is not built yet.
-#include "cli/entries.h"
+#include "opencl/cl_test.h"
 
 int CLTest(int, char**) { return 0; }

@@ -1,4 +1,4 @@
-#include "platform/board_store.h"
+#include "board_store.h"
 
 #include <sys/stat.h>
 

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/board_store.h"
+#include "board_store.h"
 
 namespace {
 

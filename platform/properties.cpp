@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/board_store.h"
+#include "board_store.h"
 
 namespace {
 

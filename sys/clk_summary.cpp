@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "cli/fixed_format.h"
-#include "cli/node.h"
-#include "cli/shell.h"
-#include "cli/work_dirs.h"
+#include "common/fixed_format.h"
+#include "common/node.h"
+#include "common/shell.h"
+#include "common/work_dirs.h"
 
 namespace {
 

@@ -10,10 +10,9 @@
 
 #include <cutils/properties.h>
 
-#include "cli/entries.h"
-#include "cli/platform_lookup.h"
-#include "cli/shell.h"
-#include "cli/work_dirs.h"
+#include "common/platform_lookup.h"
+#include "common/shell.h"
+#include "common/work_dirs.h"
 #include "sys/gpu_string.h"
 #include "sys/io_priority.h"
 

@@ -22,3 +22,6 @@ std::vector<SnapshotFile> snapshot_files(const std::string& gpuDevice, bool kern
 
 // Performs the dump with `count` snapshots.
 void dumpInfo_time(int count);
+
+// The -dump-info command.
+int dumpInfo(int argc, char** argv);

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/entries.h"
-#include "cli/fixed_format.h"
-#include "cli/platform_lookup.h"
-#include "cli/shell.h"
+#include "common/fixed_format.h"
+#include "common/platform_lookup.h"
+#include "common/shell.h"
+#include "sys/extern_apply.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cli/fixed_format.h"
-#include "cli/node.h"
+#include "common/fixed_format.h"
+#include "common/node.h"
 #include "sys/freq_level.h"
 
 namespace {

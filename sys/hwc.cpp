@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/entries.h"
-#include "cli/shell.h"
+#include "common/shell.h"
+#include "sys/hwc.h"
 
 namespace {
 

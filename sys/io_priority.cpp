@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cli/fixed_format.h"
-#include "cli/node.h"
-#include "cli/platform_lookup.h"
-#include "cli/shell.h"
+#include "common/fixed_format.h"
+#include "common/node.h"
+#include "common/platform_lookup.h"
+#include "common/shell.h"
 
 const char* const kDumpInfoDir = "/data/zy-m-file/dumpInfo";
 

@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/entries.h"
-#include "cli/platform_lookup.h"
-#include "cli/shell.h"
+#include "common/platform_lookup.h"
+#include "common/shell.h"
 #include "sys/io_priority.h"
 
 namespace {

@@ -5,3 +5,6 @@
 // character is not a decimal digit, else its value (numbers beyond the int
 // range stay at the largest int).
 int qos_number(const char* word);
+
+// The -io-qos command.
+int io_qos(int argc, char** argv);

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/entries.h"
-#include "cli/fixed_format.h"
-#include "cli/node.h"
+#include "common/fixed_format.h"
+#include "common/node.h"
 #include "sys/freq_set.h"
 #include "sys/gpu_string.h"
+#include "sys/sys_set.h"
 #include "sys/sys_status.h"
 #include "sys/thermal.h"
 
@@ -74,7 +74,7 @@ struct Step {
 };
 
 struct Operation {
-  int code;
+  _dn_code code;
   bool changes_clocks;  // false only for info: no thermal or power change
   Step steps[3];        // in order; unused ones have no function
 };
@@ -85,30 +85,30 @@ const Step kDdrPerf = {ddr_performance, 0};
 
 // Levels: GPU and DDR mid 2, low 0; CPU mid 3, low 1 (see freq_level.h).
 static const Operation kOperations[] = {
-    {21, true, {kCpuPerf, kGpuPerf, kDdrPerf}},              // perf
-    {22, true, {{hand_back, 0}}},                            // reset
-    {23, false, {}},                                         // info
-    {24, true, {kCpuPerf, kGpuPerf, kDdrPerf}},              // gpu high
-    {25, true, {kCpuPerf, kDdrPerf, {gpu_level, 2}}},        // gpu mid
-    {26, true, {kCpuPerf, kDdrPerf, {gpu_level, 0}}},        // gpu low
-    {27, true, {kCpuPerf, kGpuPerf, kDdrPerf}},              // ddr high
-    {28, true, {kCpuPerf, kGpuPerf, {ddr_level, 2}}},        // ddr mid
-    {29, true, {kCpuPerf, kGpuPerf, {ddr_level, 0}}},        // ddr low
-    {30, true, {kCpuPerf, kGpuPerf, kDdrPerf}},              // cpu high
-    {31, true, {kGpuPerf, kDdrPerf, {cpu_level, 3}}},        // cpu mid
-    {32, true, {kGpuPerf, kDdrPerf, {cpu_level, 1}}},        // cpu low
-    {33, true, {kGpuPerf}},                                  // gpu high -alone
-    {34, true, {{gpu_level, 2}}},                            // gpu mid -alone
-    {35, true, {{gpu_level, 0}}},                            // gpu low -alone
-    {36, true, {kDdrPerf}},                                  // ddr high -alone
-    {37, true, {{ddr_level, 2}}},                            // ddr mid -alone
-    {38, true, {{ddr_level, 0}}},                            // ddr low -alone
-    {39, true, {kCpuPerf}},                                  // cpu high -alone
-    {40, true, {{cpu_level, 3}}},                            // cpu mid -alone
-    {41, true, {{cpu_level, 1}}},                            // cpu low -alone
+    {CMD_SYS_SET_PERF, true, {kCpuPerf, kGpuPerf, kDdrPerf}},
+    {CMD_SYS_SET_RESET, true, {{hand_back, 0}}},
+    {CMD_SYS_SET_INFO, false, {}},
+    {CMD_SYS_SET_GPU_HIGH, true, {kCpuPerf, kGpuPerf, kDdrPerf}},
+    {CMD_SYS_SET_GPU_MID, true, {kCpuPerf, kDdrPerf, {gpu_level, 2}}},
+    {CMD_SYS_SET_GPU_LOW, true, {kCpuPerf, kDdrPerf, {gpu_level, 0}}},
+    {CMD_SYS_SET_DDR_HIGH, true, {kCpuPerf, kGpuPerf, kDdrPerf}},
+    {CMD_SYS_SET_DDR_MID, true, {kCpuPerf, kGpuPerf, {ddr_level, 2}}},
+    {CMD_SYS_SET_DDR_LOW, true, {kCpuPerf, kGpuPerf, {ddr_level, 0}}},
+    {CMD_SYS_SET_CPU_HIGH, true, {kCpuPerf, kGpuPerf, kDdrPerf}},
+    {CMD_SYS_SET_CPU_MID, true, {kGpuPerf, kDdrPerf, {cpu_level, 3}}},
+    {CMD_SYS_SET_CPU_LOW, true, {kGpuPerf, kDdrPerf, {cpu_level, 1}}},
+    {CMD_SYS_SET_GPU_HIGH_ALONE, true, {kGpuPerf}},
+    {CMD_SYS_SET_GPU_MID_ALONE, true, {{gpu_level, 2}}},
+    {CMD_SYS_SET_GPU_LOW_ALONE, true, {{gpu_level, 0}}},
+    {CMD_SYS_SET_DDR_HIGH_ALONE, true, {kDdrPerf}},
+    {CMD_SYS_SET_DDR_MID_ALONE, true, {{ddr_level, 2}}},
+    {CMD_SYS_SET_DDR_LOW_ALONE, true, {{ddr_level, 0}}},
+    {CMD_SYS_SET_CPU_HIGH_ALONE, true, {kCpuPerf}},
+    {CMD_SYS_SET_CPU_MID_ALONE, true, {{cpu_level, 3}}},
+    {CMD_SYS_SET_CPU_LOW_ALONE, true, {{cpu_level, 1}}},
 };
 
-const Operation* find_operation(int code) {
+const Operation* find_operation(_dn_code code) {
   for (const Operation& op : kOperations)
     if (op.code == code) return &op;
   return nullptr;
@@ -125,7 +125,7 @@ const char* const kMaliPolicyChips[] = {"4810", "4820"};
 
 }  // namespace
 
-int sys_set(int code) {
+int sys_set(_dn_code code) {
   char platform[PROPERTY_VALUE_MAX];
   property_get("ro.board.platform", platform, "0");
   char gpu[kGpuNameSize] = "";

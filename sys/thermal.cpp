@@ -1,6 +1,6 @@
 #include "sys/thermal.h"
 
-#include "cli/node.h"
+#include "common/node.h"
 
 namespace {
 

@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cli/entries.h"
-#include "cli/fixed_format.h"
-#include "cli/node.h"
-#include "cli/shell.h"
-#include "cli/work_dirs.h"
+#include "common/fixed_format.h"
+#include "common/node.h"
+#include "common/shell.h"
+#include "common/work_dirs.h"
 
 namespace {
 

@@ -24,3 +24,6 @@ int voltage_get(VddList* list);
 // Splits `text` in place at line feeds into at most kMaxVdd names, skipping
 // empty lines.
 void split_vdd_names(char* text, VddList* list);
+
+// The -vol command.
+int voltage_in(int argc, char** argv);

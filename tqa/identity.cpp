@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cli/shell.h"
-#include "cli/work_dirs.h"
+#include "common/shell.h"
+#include "common/work_dirs.h"
 
 namespace {
 

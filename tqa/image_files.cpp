@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/fixed_format.h"
+#include "common/fixed_format.h"
 #include "tqa/formats.h"
 
 namespace {

@@ -3,18 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/entries.h"
+#include "sys/sys_set.h"
 #include "tqa/auto_test.h"
 #include "tqa/demo.h"
 #include "tqa/identity.h"
 #include "tqa/perf.h"
 #include "tqa/test_manager.h"
+#include "tqa/tqaTest.h"
 
 namespace {
-
-// -sys-set codes of "ddr high" and "reset".
-constexpr int kSysSetDdrHigh = 27;
-constexpr int kSysSetReset = 22;
 
 int init() {
   reset_test_manager();
@@ -34,9 +31,9 @@ void run_info(int, char**) { print_tqa_msg(testManager.version); }
 void run_help(int, char**) { help_function(); }
 
 void run_perf(int, char**) {
-  sys_set(kSysSetDdrHigh);
+  sys_set(CMD_SYS_SET_DDR_HIGH);
   auto_test_time(testManager.src_fd, testManager.dst_fd);
-  sys_set(kSysSetReset);
+  sys_set(CMD_SYS_SET_RESET);
 }
 
 void run_demo(int argc, char** argv) { arg_read(argc > 3 ? argv[3] : "0"); }

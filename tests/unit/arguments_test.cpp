@@ -106,7 +106,7 @@ TEST_P(ArgumentsTest, CodeWordEntryAndOutput) {
 
   const char* word = "untouched";
   testing::internal::CaptureStdout();
-  int code = readArguments(static_cast<int>(words.size()), argv.data(), &word);
+  _dn_code code = readArguments(static_cast<int>(words.size()), argv.data(), &word);
   std::string out = testing::internal::GetCapturedStdout();
 
   EXPECT_EQ(code, c.code);

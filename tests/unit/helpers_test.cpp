@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "cli/node.h"
-#include "cli/platform_lookup.h"
-#include "cli/shell.h"
+#include "common/node.h"
+#include "common/platform_lookup.h"
+#include "common/shell.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // anything.
 #include <gtest/gtest.h>
 
-#include "cli/entries.h"
+#include "sys/sys_set.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ TEST(SysSet, CodesOutsideTheOperationsAreRefused) {
   for (int code : {0, 20, 42, -1}) {
     SCOPED_TRACE(code);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(sys_set(code), -1);
+    EXPECT_EQ(sys_set(static_cast<_dn_code>(code)), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid operatation \n");
   }
 }

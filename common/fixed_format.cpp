@@ -1,4 +1,4 @@
-#include "cli/fixed_format.h"
+#include "common/fixed_format.h"
 
 #include <cstdio>
 

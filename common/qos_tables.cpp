@@ -1,4 +1,4 @@
-#include "cli/qos_tables.h"
+#include "common/qos_tables.h"
 
 // Each row: bus master, its platform device ("null" when it has none whose
 // power must be switched), physical address of its priority register.

@@ -1,12 +1,12 @@
-#include "cli/work_dirs.h"
+#include "common/work_dirs.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "cli/fixed_format.h"
-#include "cli/node.h"
-#include "cli/shell.h"
+#include "common/fixed_format.h"
+#include "common/node.h"
+#include "common/shell.h"
 
 const char* const zy_m_path = "/data/zy-m-file";
 const char* const zy_m_path_sysSet = "/data/zy-m-file/sysSet";

@@ -1,11 +1,11 @@
-#include "cli/shell.h"
+#include "common/shell.h"
 
 #include <sys/stat.h>
 
 #include <cstdarg>
 #include <cstdlib>
 
-#include "cli/fixed_format.h"
+#include "common/fixed_format.h"
 
 int do_system(const char* format, ...) {
   char line[kShellLineSize];

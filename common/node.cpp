@@ -1,4 +1,4 @@
-#include "cli/node.h"
+#include "common/node.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "cli/platform_lookup.h"
+#include "common/platform_lookup.h"
 
 #include <cutils/properties.h>
 
 #include <cstring>
 
-#include "cli/qos_tables.h"
+#include "common/qos_tables.h"
 
 int platformId = -1;
 const char* const* qosLines = nullptr;
