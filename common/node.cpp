@@ -4,6 +4,21 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Reads `length` bytes from the start of an open file into a new
+// zero-terminated buffer; nullptr when the memory cannot be had.
+char* read_from_start(FILE* f, long length) {
+  char* buf = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
+  if (buf == nullptr) return nullptr;
+  std::fseek(f, 0, SEEK_SET);
+  size_t got = std::fread(buf, 1, static_cast<size_t>(length), f);
+  buf[got] = '\0';
+  return buf;
+}
+
+}  // namespace
+
 char* catFromNode(const char* path, int size, bool verbose) {
   FILE* f = std::fopen(path, "rb");
   if (f == nullptr) {
@@ -23,19 +38,17 @@ char* catFromNode(const char* path, int size, bool verbose) {
   return buf;
 }
 
+bool read_node_int(const char* path, bool verbose, int* value) {
+  CText text(catFromNode(path, 0, verbose));
+  if (!text) return false;
+  std::sscanf(text.get(), "%d", value);
+  return true;
+}
+
 long file_length(FILE* f) {
   if (std::fseek(f, 0, SEEK_END) != 0) return 0;
   long length = std::ftell(f);
   return length > 0 ? length : 0;
-}
-
-char* read_from_start(FILE* f, long length) {
-  char* buf = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
-  if (buf == nullptr) return nullptr;
-  std::fseek(f, 0, SEEK_SET);
-  size_t got = std::fread(buf, 1, static_cast<size_t>(length), f);
-  buf[got] = '\0';
-  return buf;
 }
 
 int echoToNode(const char* value, const char* path) {
@@ -59,15 +72,18 @@ int echoToNode(const char* value, const char* path) {
   return 0;
 }
 
-char* read_whole_file(const char* path) {
+WholeFile read_whole_file(const char* path) {
   FILE* f = std::fopen(path, "rb");
   if (f == nullptr) {
     std::printf("The file=%s cann't open \n", path);
-    return nullptr;
+    return {WholeFile::kCannotOpen, nullptr, 0};
   }
   long length = file_length(f);
-  char* text = read_from_start(f, length);
+  CText text(read_from_start(f, length));
   std::fclose(f);
-  if (text == nullptr) std::printf("error malloc size=%d fail\n", static_cast<int>(length));
-  return text;
+  if (!text) {
+    std::printf("error malloc size=%d fail\n", static_cast<int>(length));
+    return {WholeFile::kNoMemory, nullptr, length};
+  }
+  return {WholeFile::kRead, std::move(text), length};
 }

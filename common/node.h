@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 // Returns the node's bytes followed by a zero byte, in a buffer the caller
 // releases with free(), or nullptr. `size` is used when the file reports a
@@ -12,17 +14,28 @@ char* catFromNode(const char* path, int size, bool verbose);
 // Writes exactly `value` (no line feed) to the node; 0 or -1.
 int echoToNode(const char* value, const char* path);
 
+// Reads the first integer of a node into *value (left as it is when the
+// text does not start with one); false when the node cannot be read.
+bool read_node_int(const char* path, bool verbose, int* value);
+
+// Text in a buffer from malloc, released with it.
+struct FreeText {
+  void operator()(char* text) const { std::free(text); }
+};
+using CText = std::unique_ptr<char, FreeText>;
+
+// A whole file read into memory.
+struct WholeFile {
+  enum Status { kRead, kCannotOpen, kNoMemory } status;
+  CText text;   // the file's bytes and a zero byte, when kRead
+  long length;  // the file's length, from its end position
+};
+
+// Reads a whole file (one the tool's commands wrote). On failure prints
+// "The file=<path> cann't open" or the allocation failure and returns no
+// text.
+WholeFile read_whole_file(const char* path);
+
 // Length of an open file from its end position (0 when unknown, as for
 // /proc files).
 long file_length(FILE* f);
-
-// Reads `length` bytes from the start of an open file into a new
-// zero-terminated buffer (release with free()); nullptr when the memory
-// cannot be had.
-char* read_from_start(FILE* f, long length);
-
-// Reads a whole file (one the tool's commands wrote) into a new
-// zero-terminated buffer (release with free()). On failure prints
-// "The file=<path> cann't open" or the allocation failure and returns
-// nullptr.
-char* read_whole_file(const char* path);

@@ -4,40 +4,29 @@
 
 #include <cstring>
 
-#include "common/qos_tables.h"
+#include "common/chips.h"
 
 int platformId = -1;
 const char* const* qosLines = nullptr;
 int qosLineCount = 0;
 int gpuLineTag = -1;
 
-const PlatformRow kPlatformRows[] = {
-    {"vn4820", "ANDROID7", kQosLinesVn4820},   {"vn4820", "ANDROID8", kQosLinesVn4820},
-    {"vn4820", "ANDROID9", kQosLinesVn4820},   {"vn4820", "ANDROID10", kQosLinesVn4820},
-    {"vn4820", "ANDROID11", kQosLinesVn4820},  {"vn4810", "ANDROID7", kQosLinesVn4810},
-    {"vn4810", "ANDROID8", kQosLinesVn4810},   {"vn4810", "ANDROID9", kQosLinesVn4810},
-    {"vn4810", "ANDROID10", kQosLinesVn4810},  {"vn4810", "ANDROID11", kQosLinesVn4810},
-    {"vn4830", "ANDROID8", kQosLinesVn4830},   {"vn4830", "ANDROID9", kQosLinesVn4830},
-    {"vn4830", "ANDROID10", kQosLinesVn4830},  {"vn4830", "ANDROID11", kQosLinesVn4830},
-    {"vn4860c", "ANDROID8", kQosLinesVn4860c}, {"vn4860c", "ANDROID9", kQosLinesVn4860c},
-    {"vn4860c", "ANDROID10", kQosLinesVn4860c}, {"vn4860c", "ANDROID11", kQosLinesVn4860c},
-    {"vn4840", "ANDROID8", kQosLinesVn4840},   {"vn4840", "ANDROID9", kQosLinesVn4840},
-    {"vn4840", "ANDROID10", kQosLinesVn4840},  {"vn4840", "ANDROID11", kQosLinesVn4840},
-    {"vn4850", "ANDROID7", kQosLinesVn4850},   {"vn4850", "ANDROID8", kQosLinesVn4850},
-    {"vn4850", "ANDROID9", kQosLinesVn4850},   {"vn4850", "ANDROID10", kQosLinesVn4850},
-    {"vn4850", "ANDROID11", kQosLinesVn4850},  {"vn487x", "ANDROID10", kQosLinesVn487x},
-    {"vn487x", "ANDROID11", kQosLinesVn487x},
-};
-const int kPlatformRowCount = sizeof kPlatformRows / sizeof kPlatformRows[0];
+PlatformRow platform_row(int id) {
+  for (int c = 0; c < kChipCount; ++c) {
+    const Chip& chip = kChips[c];
+    int releases = kLastAndroid - chip.firstAndroid + 1;
+    if (id < releases) return {chip.id, android_tag(chip.firstAndroid + id), chip.qosLines};
+    id -= releases;
+  }
+  return {nullptr, nullptr, nullptr};
+}
 
 int find_platform_row(const char* platform, const char* sdk) {
-  for (int row = 0; row < kPlatformRowCount; ++row) {
-    if (std::strstr(platform, kPlatformRows[row].chip) != nullptr &&
-        std::strstr(sdk, kPlatformRows[row].androidTag) != nullptr) {
-      return row;
-    }
+  for (int id = 0;; ++id) {
+    PlatformRow row = platform_row(id);
+    if (row.chip == nullptr) return -1;
+    if (std::strstr(platform, row.chip) != nullptr && std::strstr(sdk, row.androidTag) != nullptr) return id;
   }
-  return -1;
 }
 
 int getplatform() {
@@ -49,7 +38,7 @@ int getplatform() {
   // Nothing matched now: an earlier match stays in force.
   if (row != -1) {
     platformId = row;
-    qosLines = kPlatformRows[row].lines;
+    qosLines = platform_row(row).lines;
   }
   if (platformId == -1) return -1;
   getLineTag();

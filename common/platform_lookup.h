@@ -13,14 +13,16 @@ extern int qosLineCount;
 // Index in qosLines of the last entry naming the GPU device, -1 if none.
 extern int gpuLineTag;
 
+// A row of the platform table: a chip (common/chips.h) with one of its
+// Android releases, in chip order and then release order.
 struct PlatformRow {
   const char* chip;        // found by substring in ro.board.platform
   const char* androidTag;  // found by substring in ro.vnsdk.version
   const char* const* lines;
 };
 
-extern const PlatformRow kPlatformRows[];
-extern const int kPlatformRowCount;
+// Row `id` of the platform table; all nullptr past its end.
+PlatformRow platform_row(int id);
 
 // First row whose chip occurs in `platform` and whose tag occurs in `sdk`,
 // or -1.

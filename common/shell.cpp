@@ -7,6 +7,14 @@
 
 #include "common/fixed_format.h"
 
+namespace {
+
+// The mode every working directory is created with: the number 777 in
+// decimal, which is octal 01411 (sticky, owner read, search for the rest).
+constexpr unsigned kWorkDirMode = 777;
+
+}  // namespace
+
 int do_system(const char* format, ...) {
   char line[kShellLineSize];
   va_list args;

@@ -18,7 +18,3 @@ int do_mkdir(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // popen after flushing standard output, so that what the tool printed
 // before stays ahead of what the command prints.
 FILE* do_popen(const char* command, const char* mode);
-
-// The mode every working directory is created with: the number 777 in
-// decimal, which is octal 01411 (sticky, owner read, search for the rest).
-constexpr unsigned kWorkDirMode = 777;

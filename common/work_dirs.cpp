@@ -9,15 +9,17 @@
 #include "common/shell.h"
 
 const char* const zy_m_path = "/data/zy-m-file";
+const char* const zy_m_path_dumpInfo = "/data/zy-m-file/dumpInfo";
 const char* const zy_m_path_sysSet = "/data/zy-m-file/sysSet";
 const char* const zy_m_path_vk = "/data/zy-m-file/vk";
 const char* const zy_m_path_voltage = "/data/zy-m-file/vol";
+const char* const zy_m_path_tqa = "/data/zy-m-file/tqa";
+const char* const zy_m_path_ext = "/data/zy-m-file/ext";
 
 int kernel_4_19 = 0;
 
 void make_work_dirs() {
-  static const char* const kDirs[] = {zy_m_path, "/data/zy-m-file/dumpInfo", zy_m_path_sysSet,
-                                      zy_m_path_vk};
+  static const char* const kDirs[] = {zy_m_path, zy_m_path_dumpInfo, zy_m_path_sysSet, zy_m_path_vk};
   for (const char* dir : kDirs) do_mkdir("%s", dir);
 }
 
@@ -26,18 +28,7 @@ void runKernel() {
 
   char path[100];
   if (!fixed_format(path, sizeof path, "path", "%s/kernel_version", zy_m_path)) return;
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) {
-    std::printf("The file=%s cann't open \n", path);
-    return;
-  }
-  long length = file_length(f);
-  char* text = read_from_start(f, length);
-  std::fclose(f);
-  if (text == nullptr) {
-    std::printf("error malloc size=%d fail\n", static_cast<int>(length));
-    return;
-  }
-  if (std::strstr(text, "Linux version 4.19") != nullptr) kernel_4_19 = 1;
-  std::free(text);
+  WholeFile file = read_whole_file(path);
+  if (file.status == WholeFile::kRead && std::strstr(file.text.get(), "Linux version 4.19") != nullptr)
+    kernel_4_19 = 1;
 }

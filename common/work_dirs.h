@@ -1,10 +1,14 @@
 // The tool's working directory and the kernel flavour found at start-up.
 #pragma once
 
-extern const char* const zy_m_path;
-extern const char* const zy_m_path_sysSet;
-extern const char* const zy_m_path_vk;
-extern const char* const zy_m_path_voltage;
+// The working directory and its folders.
+extern const char* const zy_m_path;           // /data/zy-m-file
+extern const char* const zy_m_path_dumpInfo;  // the information dump's files
+extern const char* const zy_m_path_sysSet;    // frequency and clock captures
+extern const char* const zy_m_path_vk;        // the Vulkan test's shaders
+extern const char* const zy_m_path_voltage;   // the regulator list
+extern const char* const zy_m_path_tqa;       // the accelerator demo's images
+extern const char* const zy_m_path_ext;       // external probe tools
 
 // 1 when the running kernel is a 4.19 kernel.
 extern int kernel_4_19;

@@ -40,30 +40,18 @@ std::vector<int> parse_freq_list(const char* text, long length) {
   return values;
 }
 
-const std::vector<int>& gpu_freq_list() { return gFreqs; }
-
 int get_gpu_freq_all() {
   run_line("cat /sys/class/devfreq/%s/available_frequencies > %s/gpu_freq.log", gGpuName,
            zy_m_path_sysSet);
   char path[kPathSize];
   if (!fixed_format(path, sizeof path, "path", "%s/gpu_freq.log", zy_m_path_sysSet)) return 0;
-  FILE* f = std::fopen(path, "r");
-  if (f == nullptr) {
-    std::printf("The file=%s cann't open \n", path);
-    return 0;
-  }
-  long length = file_length(f);
-  char* text = read_from_start(f, length);
-  std::fclose(f);
-  if (text == nullptr) {
-    std::printf("error malloc size=%d fail\n", static_cast<int>(length));
-    return -1;
-  }
-  gFreqs = parse_freq_list(text, length);
+  WholeFile file = read_whole_file(path);
+  if (file.status == WholeFile::kCannotOpen) return 0;
+  if (file.status == WholeFile::kNoMemory) return -1;
+  gFreqs = parse_freq_list(file.text.get(), file.length);
   std::printf("Get all gpu freq: ");
   for (int freq : gFreqs) std::printf("%d ", freq);
   std::printf("\n");
-  std::free(text);
   return 0;
 }
 

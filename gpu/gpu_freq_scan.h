@@ -12,9 +12,6 @@ void scan_gpu_freq();
 // the list; 0, or -1 when the file cannot be read into memory.
 int get_gpu_freq_all();
 
-// The list as read, in the kernel's order.
-const std::vector<int>& gpu_freq_list();
-
 // The numbers at the start of text, separated by single characters; stops
 // at the end of the text or at the first word that is not a number.
 std::vector<int> parse_freq_list(const char* text, long length);

@@ -61,6 +61,52 @@ int set_up(int mode, const WindowSurface& windowSurface, EglSession* egl) {
   return set_up_quad(*egl, kBlurVertexShader, kBlurFragmentShader, &gYuvTexture, &gQuad);
 }
 
+// One frame of the blurred quad, drawn to the end.
+void draw_frame(const EglSession& egl) {
+  draw_quad(gQuad, gYuvTexture.yuvTex);
+  eglSwapBuffers(egl.dpy, egl.surface);
+  glFinish();
+}
+
+// max-load and max-load-bg: frames until the run time is up (forever
+// without one), stepping the GPU frequency at every scan interval.
+int run_load(const EglSession& egl, const MaxLoadArgs& args) {
+  timeval start, now;
+  gettimeofday(&start, nullptr);
+  for (;;) {
+    draw_frame(egl);
+    gettimeofday(&now, nullptr);
+    long elapsed = now.tv_sec - start.tv_sec;
+    if (args.runtime >= 1 && elapsed >= args.runtime) {
+      std::printf("Rendtime :%lds is up,you set time is %d \n", elapsed, args.runtime);
+      return 0;
+    }
+    if (args.scantime >= 1 && elapsed >= args.scantime) {
+      start = now;
+      std::printf("Rendtime :%lds is up,you set scantime is %ds\n", elapsed, args.scantime);
+      scan_gpu_freq();
+    }
+    checkEglError("eglSwapBuffers");
+  }
+}
+
+// perf: the time of kPerfFrames frames, judged against the chip's
+// reference.
+int run_perf(const EglSession& egl) {
+  timeval start, now;
+  gettimeofday(&start, nullptr);
+  char platform[PROPERTY_VALUE_MAX];
+  property_get("ro.board.platform", platform, "0");
+  for (int frames = 1;; ++frames) {
+    draw_frame(egl);
+    gettimeofday(&now, nullptr);
+    if (frames == kPerfFrames) break;
+    checkEglError("eglSwapBuffers");
+  }
+  print_perf_verdict(platform, static_cast<int>(elapsed_ms(start, now)), egl.width, egl.height);
+  return 0;
+}
+
 }  // namespace
 
 int MaxLoad(int mode, const char* word, int argc, char** argv) {
@@ -71,32 +117,5 @@ int MaxLoad(int mode, const char* word, int argc, char** argv) {
   WindowSurface windowSurface;
   result = set_up(mode, windowSurface, &egl);
   if (result != kSetupReady) return result;
-
-  timeval start, now;
-  gettimeofday(&start, nullptr);
-  char platform[PROPERTY_VALUE_MAX];
-  property_get("ro.board.platform", platform, "0");
-  for (int frames = 1;; ++frames) {
-    draw_quad(gQuad, gYuvTexture.yuvTex);
-    eglSwapBuffers(egl.dpy, egl.surface);
-    glFinish();
-    gettimeofday(&now, nullptr);
-    long elapsed = now.tv_sec - start.tv_sec;
-    if (mode != kLoadPerf) {
-      if (args.runtime >= 1 && elapsed >= args.runtime) {
-        std::printf("Rendtime :%lds is up,you set time is %d \n", elapsed, args.runtime);
-        return 0;
-      }
-      if (args.scantime >= 1 && elapsed >= args.scantime) {
-        start = now;
-        std::printf("Rendtime :%lds is up,you set scantime is %ds\n", elapsed, args.scantime);
-        scan_gpu_freq();
-      }
-    } else if (frames == kPerfFrames) {
-      break;
-    }
-    checkEglError("eglSwapBuffers");
-  }
-  print_perf_verdict(platform, static_cast<int>(elapsed_ms(start, now)), egl.width, egl.height);
-  return 0;
+  return mode == kLoadPerf ? run_perf(egl) : run_load(egl, args);
 }

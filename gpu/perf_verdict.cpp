@@ -1,35 +1,19 @@
 #include "gpu/perf_verdict.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "common/chips.h"
 
 namespace {
-
-struct ChipReference {
-  const char* match;
-  int ms;
-};
-
-static const ChipReference kReferences[] = {
-    {"4810", 9600},     {"4820", 14000},   {"4840", 51200},
-    {"4850", 19200},    {"vn4860c", 51200}, {"vn4830", 22000},
-};
 
 constexpr float kReferencePixels = 1920.0f * 1080.0f;
 
 }  // namespace
 
-int perf_reference_ms(const char* platform) {
-  for (const ChipReference& row : kReferences) {
-    if (std::strstr(platform, row.match) != nullptr) return row.ms;
-  }
-  return 0;
-}
-
 int perf_allowed_ms(const char* platform, int width, int height) {
   float scale = static_cast<float>(width * height) / kReferencePixels;
   if (scale < 1.0f) scale = 1.0f;
-  return static_cast<int>(perf_reference_ms(platform) * scale * 1.1);
+  return static_cast<int>(chip_of_platform(platform).perfReferenceMs * scale * 1.1);
 }
 
 void print_perf_verdict(const char* platform, int useMs, int width, int height) {

@@ -1,12 +1,8 @@
 // The -gpu perf verdict: 200 blur frames against a per-chip reference.
 #pragma once
 
-// Reference time in ms of 200 frames at 1920 x 1080 for the platform text
-// (first row whose chip occurs in it), 0 for an unknown platform.
-int perf_reference_ms(const char* platform);
-
-// Reference scaled by the window's area relative to 1920 x 1080 (never
-// below 1) with 10 % allowance, truncated.
+// The chip's reference time (common/chips.h) scaled by the window's area
+// relative to 1920 x 1080 (never below 1) with 10 % allowance, truncated.
 int perf_allowed_ms(const char* platform, int width, int height);
 
 // Prints the verdict line for a run of useMs milliseconds.

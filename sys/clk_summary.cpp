@@ -1,6 +1,7 @@
 #include "sys/clk_summary.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/fixed_format.h"
 #include "common/node.h"
@@ -13,28 +14,24 @@ constexpr size_t kPathSize = 100;
 
 }  // namespace
 
-ClkCapture capture_clk_lines(const char* pattern, const char* file) {
+WholeFile capture_clk_lines(const char* pattern, const char* file) {
   do_system("cat /d/clk/clk_summary | grep %s > %s/%s", pattern, zy_m_path_sysSet, file);
   char path[kPathSize];
-  FILE* f = nullptr;
-  if (fixed_format(path, sizeof path, "path", "%s/%s", zy_m_path_sysSet, file))
-    f = std::fopen(path, "rb");
-  if (f == nullptr) {
-    std::printf("The file=%s cann't open \n", path);
-    return {ClkCapture::kCannotOpen, nullptr};
-  }
-  long length = file_length(f);
-  CText text(read_from_start(f, length));
-  std::fclose(f);
-  if (!text) {
-    std::printf("error malloc size=%d fail\n", static_cast<int>(length));
-    return {ClkCapture::kNoMemory, nullptr};
-  }
-  return {ClkCapture::kRead, std::move(text)};
+  if (!fixed_format(path, sizeof path, "path", "%s/%s", zy_m_path_sysSet, file))
+    return {WholeFile::kCannotOpen, nullptr, 0};
+  return read_whole_file(path);
 }
 
-int clk_row_rate(const char* row, bool kernel_4_19) {
+int clk_rate_field() { return kernel_4_19 ? 5 : 4; }
+
+int clk_row_rate(const char* row, int field) {
+  static const char kSpace[] = " \t\n\v\f\r";
+  for (int word = 1; word < field; ++word) {
+    row += std::strspn(row, kSpace);
+    if (*row == '\0') return 0;
+    row += std::strcspn(row, kSpace);
+  }
   int rate = 0;
-  std::sscanf(row, kernel_4_19 ? "%*s%*s%*s%*s%d" : "%*s%*s%*s%d", &rate);
+  std::sscanf(row, "%d", &rate);
   return rate;
 }

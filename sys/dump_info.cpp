@@ -64,9 +64,9 @@ std::string gpu_device() {
 }
 
 void take_snapshot(int i, const std::vector<SnapshotFile>& files) {
-  do_mkdir("%s/log_%d", kDumpInfoDir, i);
+  do_mkdir("%s/log_%d", zy_m_path_dumpInfo, i);
   for (const SnapshotFile& file : files) {
-    do_system("%s> %s/log_%d/%s_%d.txt", file.command.c_str(), kDumpInfoDir, i, file.stem, i);
+    do_system("%s> %s/log_%d/%s_%d.txt", file.command.c_str(), zy_m_path_dumpInfo, i, file.stem, i);
   }
   usleep(20 * 1000);
 }
@@ -125,29 +125,30 @@ void dumpInfo_time(int count) {
     std::printf("This platform is not supported... \n");
     return;
   }
-  std::printf("\nThe num_platform is :%d %s %s\n\nPlease wait about 1 minute...\n\n", platformId,
-              kPlatformRows[platformId].chip, kPlatformRows[platformId].androidTag);
+  PlatformRow row = platform_row(platformId);
+  std::printf("\nThe num_platform is :%d %s %s\n\nPlease wait about 1 minute...\n\n", platformId, row.chip,
+              row.androidTag);
   if (hwcLogSwitch) {
     const char* const all[2] = {kHwcLogAll, kHwcLogAll};
     set_hwc_log(all);
   }
-  for (const char* command : kSystemFiles) do_system(command, kDumpInfoDir);
+  for (const char* command : kSystemFiles) do_system(command, zy_m_path_dumpInfo);
 
   std::vector<SnapshotFile> files = snapshot_files(gpu_device(), kernel_4_19 == 1);
   for (int i = 0; i < count; ++i) take_snapshot(i, files);
 
   if (hwcLogSwitch) {
-    do_system("logcat -d > %s/logcat_later_hwc_debug.txt", kDumpInfoDir);
+    do_system("logcat -d > %s/logcat_later_hwc_debug.txt", zy_m_path_dumpInfo);
     const char* const saved[2] = {savedHwcLog[0], savedHwcLog[1]};
     set_hwc_log(saved);
   } else {
-    do_system("logcat -d > %s/logcat_later.txt", kDumpInfoDir);
+    do_system("logcat -d > %s/logcat_later.txt", zy_m_path_dumpInfo);
   }
-  do_system("dmesg > %s/dmesg_later.txt", kDumpInfoDir);
+  do_system("dmesg > %s/dmesg_later.txt", zy_m_path_dumpInfo);
   usleep(2 * 1000);
-  do_system("tar cvf %s/../dumpInfo.tar %s >/dev/null", kDumpInfoDir, kDumpInfoDir);
+  do_system("tar cvf %s/../dumpInfo.tar %s >/dev/null", zy_m_path_dumpInfo, zy_m_path_dumpInfo);
   std::printf("-dump-info END !!!  get infomation from system to: %s/../dumpInfo.tar\n",
-              kDumpInfoDir);
+              zy_m_path_dumpInfo);
 }
 
 int dumpInfo(int argc, char** argv) {

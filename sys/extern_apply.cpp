@@ -6,11 +6,10 @@
 #include "common/fixed_format.h"
 #include "common/platform_lookup.h"
 #include "common/shell.h"
+#include "common/work_dirs.h"
 #include "sys/extern_apply.h"
 
 namespace {
-
-const char kExtDir[] = "/data/zy-m-file/ext/";
 
 // The tool's command buffer: at most 99 characters.
 constexpr size_t kExtCommandSize = 100;
@@ -27,7 +26,7 @@ int extern_apply(int argc, char** argv) {
     return -1;
   }
   // The words are passed unquoted: the shell splits and reads them again.
-  std::string command = std::string(kExtDir) + argv[2];
+  std::string command = std::string(zy_m_path_ext) + "/" + argv[2];
   for (int i = 3; i < argc; ++i) command += std::string(" ") + argv[i];
   char line[kExtCommandSize];
   // A longer command is refused rather than cut and run.

@@ -45,16 +45,15 @@ struct Site {
 template <typename Device>
 int pin_frequency(const FreqNodes& nodes, Device device, int level, LevelPick pick, Site site) {
   char path[kPathSize];
-  char* list = nullptr;
+  CText list;
   if (fixed_format(path, sizeof path, "path", nodes.frequencies, device))
-    list = catFromNode(path, 0, true);
-  if (list == nullptr) {
+    list.reset(catFromNode(path, 0, true));
+  if (!list) {
     std::printf("ERROR[%s %d] pbuf = NULL \n", site.function, site.line);
     return -1;
   }
   char value[kValueSize];
-  std::snprintf(value, sizeof value, "%lu", pick(freq_entries(list), level));
-  std::free(list);
+  std::snprintf(value, sizeof value, "%lu", pick(freq_entries(list.get()), level));
   if (fixed_format(path, sizeof path, "path", nodes.governor, device)) echoToNode("userspace", path);
   if (fixed_format(path, sizeof path, "path", nodes.setspeed, device)) echoToNode(value, path);
   return 0;

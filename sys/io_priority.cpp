@@ -11,8 +11,7 @@
 #include "common/node.h"
 #include "common/platform_lookup.h"
 #include "common/shell.h"
-
-const char* const kDumpInfoDir = "/data/zy-m-file/dumpInfo";
+#include "common/work_dirs.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ void power_ctl(int io, const char* word) {
 // Path of a file in the dump directory, or false (with a message) when it
 // does not fit the tool's path buffer.
 bool dump_file(char (&path)[100], const char* name) {
-  return fixed_format(path, sizeof path, "path", "%s/%s", kDumpInfoDir, name);
+  return fixed_format(path, sizeof path, "path", "%s/%s", zy_m_path_dumpInfo, name);
 }
 
 }  // namespace
@@ -58,8 +57,8 @@ void io_qos_set(int io, int p) {
 int get_io_priority() {
   if (!dev_mem_readable()) {
     std::printf("The file=/dev/mem cann't open \n");
-    do_system("echo No such file on /dev/mem > %s/io_priority.txt", kDumpInfoDir);
-    do_system("echo No such file on /dev/mem > %s/translate_io_priority.txt", kDumpInfoDir);
+    do_system("echo No such file on /dev/mem > %s/io_priority.txt", zy_m_path_dumpInfo);
+    do_system("echo No such file on /dev/mem > %s/translate_io_priority.txt", zy_m_path_dumpInfo);
     return -1;
   }
   // Start from an empty listing: a chip without masters must not have an
@@ -71,8 +70,8 @@ int get_io_priority() {
   power_ctl_modules("on");
   for (int io = 0; io < qosLineCount; ++io) {
     do_system("echo -e '[%d]: %15s: \\c' %s %s/io_priority.txt", io, module_name(io),
-              io == 0 ? ">" : ">>", kDumpInfoDir);
-    do_system("io %s >> %s/io_priority.txt ", register_address(io), kDumpInfoDir);
+              io == 0 ? ">" : ">>", zy_m_path_dumpInfo);
+    do_system("io %s >> %s/io_priority.txt ", register_address(io), zy_m_path_dumpInfo);
   }
   power_ctl_modules("auto");
   translate_io_priority();
@@ -109,24 +108,23 @@ int reading_priority(const std::string& entry) {
 void translate_io_priority() {
   char path[100];
   if (!dump_file(path, "io_priority.txt")) return;
-  char* buf = read_whole_file(path);
-  if (buf == nullptr) return;
-  std::string text = buf;
-  std::free(buf);
+  WholeFile file = read_whole_file(path);
+  if (file.status != WholeFile::kRead) return;
+  std::string text = file.text.get();
   if (text.substr(0, text.find('\n')).find("No such file") != std::string::npos) {
     std::printf("No device /dev/mem ! please check kernel\n");
     return;
   }
   do_system("echo \"The priority number is 3 bigger than 0\" > %s/translate_io_priority.txt",
-            kDumpInfoDir);
+            zy_m_path_dumpInfo);
   do_system("echo  \"[io_num]: %15s:  io_mem_addr: pri_num \" >> %s/translate_io_priority.txt",
-            "NAME", kDumpInfoDir);
+            "NAME", zy_m_path_dumpInfo);
   std::vector<std::string> entries = split_readings(text, qosLineCount);
   for (int io = 0; io < qosLineCount; ++io) {
     // A register whose reading failed has no priority to show.
     int priority = reading_priority(entries[io]);
     std::string shown = priority < 0 ? "unknown" : std::to_string(priority);
     do_system("echo -e '     [%d]: %15s:   %s:   %s ' >> %s/translate_io_priority.txt", io,
-              module_name(io), register_address(io), shown.c_str(), kDumpInfoDir);
+              module_name(io), register_address(io), shown.c_str(), zy_m_path_dumpInfo);
   }
 }

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-// The dump directory the two listing files are written to.
-extern const char* const kDumpInfoDir;
-
 // Forces ("on") or releases ("auto") the runtime power management of every
 // master that has a platform device.
 void power_ctl_modules(const char* word);

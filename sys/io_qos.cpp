@@ -8,6 +8,7 @@
 
 #include "common/platform_lookup.h"
 #include "common/shell.h"
+#include "common/work_dirs.h"
 #include "sys/io_priority.h"
 
 namespace {
@@ -20,7 +21,7 @@ void help_and_priorities() {
       "\nHELP: \nget cmds: zy-m -io-qos get\nset cmds: zy-m -io-qos set [io_num] [pri_num]\n"
       "    demo: zy-m -io-qos set 4 1\n    demo: zy-m -io-qos set 0 0\n\n");
   get_io_priority();
-  do_system("cat %s/translate_io_priority.txt", kDumpInfoDir);
+  do_system("cat %s/translate_io_priority.txt", zy_m_path_dumpInfo);
 }
 
 // Checks and carries out `set`; false when the help must follow.
@@ -75,7 +76,7 @@ int io_qos(int argc, char** argv) {
       std::printf(
           "set cmds: zy-m -io-qos set [io_num] [pri_num]\n    demo: zy-m -io-qos set 4 1\n"
           "    demo: zy-m -io-qos set 0 0");
-      do_system("cat %s/translate_io_priority.txt", kDumpInfoDir);
+      do_system("cat %s/translate_io_priority.txt", zy_m_path_dumpInfo);
       return 0;
     }
     std::printf("%s", kMismatch);

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 
+#include "common/chips.h"
 #include "common/fixed_format.h"
 #include "common/node.h"
 #include "sys/freq_set.h"
@@ -114,15 +114,6 @@ const Operation* find_operation(_dn_code code) {
   return nullptr;
 }
 
-bool platform_has(const char* platform, const char* const (&chips)[2]) {
-  for (const char* chip : chips)
-    if (std::strstr(platform, chip) != nullptr) return true;
-  return false;
-}
-
-const char* const kTwoClusterChips[] = {"4810", "4850"};
-const char* const kMaliPolicyChips[] = {"4810", "4820"};
-
 }  // namespace
 
 int sys_set(_dn_code code) {
@@ -130,8 +121,8 @@ int sys_set(_dn_code code) {
   property_get("ro.board.platform", platform, "0");
   char gpu[kGpuNameSize] = "";
   get_gpu_string(gpu, sizeof gpu);
-  const BoardInfo board = {platform_has(platform, kTwoClusterChips) ? 2 : 1,
-                           platform_has(platform, kMaliPolicyChips), gpu};
+  const Chip& chip = chip_of_platform(platform);
+  const BoardInfo board = {chip.clusters, chip.maliPowerPolicy, gpu};
 
   const Operation* op = find_operation(code);
   if (op == nullptr) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/chips.h"
 #include "common/fixed_format.h"
 #include "common/node.h"
 #include "common/shell.h"
@@ -16,15 +17,6 @@ constexpr size_t kPathSize = 100;
 
 // The report's own name in its error lines.
 constexpr const char* kReport = "out_sys_status";
-
-// Reads the first integer of a node into *value (left as it is when the text
-// does not start with one); false when the node cannot be read.
-bool read_node_int(const char* path, bool verbose, int* value) {
-  CText text(catFromNode(path, 0, verbose));
-  if (!text) return false;
-  std::sscanf(text.get(), "%d", value);
-  return true;
-}
 
 // Same, with the path formatted from the GPU device name (given for each of
 // up to two %s).
@@ -57,7 +49,7 @@ const char* or_null(const char* text) { return text != nullptr ? text : "(null)"
 // the kernel whichever row is read.
 bool gpu_rate_from_summary(const char* lines, int* rate) {
   if (const char* row = std::strstr(lines, "aclk_gpu")) {
-    *rate = clk_row_rate(row, kernel_4_19 != 0);
+    *rate = clk_row_rate(row, clk_rate_field());
     return true;
   }
   const char* first = std::strstr(lines, "clk_gpu");
@@ -65,7 +57,7 @@ bool gpu_rate_from_summary(const char* lines, int* rate) {
   if (first == nullptr) return false;
   const char* second = std::strstr(first + 6, "clk_gpu");
   std::printf("vn-debug pgpu2:%s \n", or_null(second));
-  *rate = clk_row_rate(second != nullptr ? second : first, kernel_4_19 != 0);
+  *rate = clk_row_rate(second != nullptr ? second : first, clk_rate_field());
   return true;
 }
 
@@ -75,8 +67,8 @@ bool report_gpu_freq(const char* gpu) {
     std::printf("GPU\tfreq=%d Mhz\n", mhz(hz));
     return true;
   }
-  ClkCapture capture = capture_clk_lines("gpu", "gpu.log");
-  if (capture.state != ClkCapture::kRead) return capture.state != ClkCapture::kNoMemory;
+  WholeFile capture = capture_clk_lines("gpu", "gpu.log");
+  if (capture.status != WholeFile::kRead) return capture.status != WholeFile::kNoMemory;
   if (gpu_rate_from_summary(capture.text.get(), &hz))
     std::printf("GPU\tfreq=%d Mhz (from clk_summary)\n", mhz(hz));
   else
@@ -90,22 +82,22 @@ bool report_ddr_freq() {
     std::printf("DDR\tfreq=%d Mhz\n", mhz(hz));
     return true;
   }
-  ClkCapture capture = capture_clk_lines("ddrphy", "ddr.log");
-  if (capture.state != ClkCapture::kRead) return capture.state != ClkCapture::kNoMemory;
+  WholeFile capture = capture_clk_lines("ddrphy", "ddr.log");
+  if (capture.status != WholeFile::kRead) return capture.status != WholeFile::kNoMemory;
   const char* row = std::strstr(capture.text.get(), "sclk_ddrc");
   if (row == nullptr) row = std::strstr(capture.text.get(), "ddrphy");
   if (row == nullptr) {
     std::printf("DDR\t'sclk_ddrc'or'ddrphy' no found (from clk_summary)\n");
     return true;
   }
-  std::printf("DDR\tfreq=%d Mhz (from clk_summary)\n", mhz(clk_row_rate(row, kernel_4_19 != 0)));
+  std::printf("DDR\tfreq=%d Mhz (from clk_summary)\n", mhz(clk_row_rate(row, clk_rate_field())));
   return true;
 }
 
 // The PowerVR GPU of the vn4850 reports its load through devfreq; the Mali
 // driver has a node of its own.
 bool report_utilisation(const char* platform, const char* gpu) {
-  const char* format = std::strstr(platform, "4850") != nullptr
+  const char* format = chip_of_platform(platform).powerVrGpu
                            ? "/sys/devices/platform/%s/devfreq/%s/load"
                            : "/sys/devices/platform/%s/utilisation";
   int percent = 0;

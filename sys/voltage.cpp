@@ -72,9 +72,9 @@ int voltage_get(VddList* list) {
   do_system("ls /d/regulator/ |grep vdd > %s/all_vdd.log", zy_m_path_voltage);
   char path[100];
   if (!fixed_format(path, sizeof path, "path", "%s/all_vdd.log", zy_m_path_voltage)) return -1;
-  char* text = read_whole_file(path);
-  if (text == nullptr) return -1;
-  list->text.reset(text);
+  WholeFile file = read_whole_file(path);
+  if (file.status != WholeFile::kRead) return -1;
+  list->text = std::move(file.text);
   split_vdd_names(list->text.get(), list);
   return 0;
 }

@@ -1,18 +1,14 @@
 // The board's supply regulators whose names contain "vdd".
 #pragma once
 
-#include <cstdlib>
-#include <memory>
+#include "common/node.h"
 
 // At most this many regulators are listed; further ones are ignored.
 constexpr int kMaxVdd = 255;
 
 struct VddList {
-  struct Free {
-    void operator()(char* p) const { std::free(p); }
-  };
   // The list file's text; the names point into it.
-  std::unique_ptr<char, Free> text;
+  CText text;
   const char* names[kMaxVdd];
   int count = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "tqa/blit_call.h"
 #include "tqa/formats.h"
+#include "tqa/generation.h"
 #include "tqa/test_manager.h"
 
 namespace {
@@ -30,19 +31,6 @@ const uint32_t LOCAL_ANDROID_SUPPORT_FORMAT_CRCDATE_ROTATE[30] = {
     0x64DD1D10, 0x64DD1D10, 0x64DD1D10, 0x6F878AB9, 0x4119E074, 0xB3E610CF,
     0x31698DA0, 0x31698DA0, 0x31698DA0, 0x98B6AC94, 0x7DBA7980, 0x819FCEFE,
     0x31698DA0, 0x31698DA0, 0x31698DA0, 0x98B6AC94, 0x7DBA7980, 0x964776E0,
-};
-
-const uint32_t LOCAL_ANDROID_SUPPORT_FORMAT_CRCDATE_ALPHA_TQA1[2] = {0x73F0E531, 0x73F0E531};
-const uint32_t LOCAL_ANDROID_SUPPORT_FORMAT_CRCDATE_ALPHA_TQA2[2] = {0x4727C582, 0xCF948E1A};
-
-const uint32_t LOCAL_ANDROID_SUPPORT_FORMAT_CRCDATE_SCALE_TQA1[12] = {
-    0x263F65D1, 0x263F65D1, 0x263F65D1, 0xC0D32254, 0xA738FF23, 0xF9E8BACA,
-    0x9B9CFE84, 0x9B9CFE84, 0x9B9CFE84, 0x47F64D44, 0xA71407CB, 0x38B549A4,
-};
-
-const uint32_t LOCAL_ANDROID_SUPPORT_FORMAT_CRCDATE_SCALE_TQA2[12] = {
-    0xF3239887, 0xF3239887, 0xF3239887, 0xB3C77045, 0xC4279CE1, 0xC1ADC4BC,
-    0xD09EE881, 0xD09EE881, 0xD09EE881, 0xC8A326F8, 0x77D64613, 0x9C48C96D,
 };
 
 const uint32_t ALPHA_BLEND_WORDS[2] = {0xFF0105, 0xFF0405};
@@ -139,8 +127,7 @@ void alpha_test_buffer_init(int* src, int* dst, int src_width, int src_height, i
 int alpha_test(void* src, void* dst, int verbose) {
   start_group(verbose);
   int result = 0;
-  const uint32_t* references = testManager.version < TQA2 ? LOCAL_ANDROID_SUPPORT_FORMAT_CRCDATE_ALPHA_TQA1
-                                                           : LOCAL_ANDROID_SUPPORT_FORMAT_CRCDATE_ALPHA_TQA2;
+  const uint32_t* references = tqa_generation(testManager.version).alphaReferences;
   alpha_test_buffer_init(static_cast<int*>(src), static_cast<int*>(dst), 1280, 720, 1280, 720);
   for (uint32_t blend : ALPHA_BLEND_WORDS) {
     Autotest_common(1280, 720, 0, 0, src, dst, 1280, 720, 1, 1, 1, nullptr, blend, 0);
@@ -162,13 +149,11 @@ int copyScale_test(void* src, void* dst, int verbose, int set) {
     std::printf("tqa vesion err %d\n", testManager.version);
     result = -1;
   }
-  bool second = testManager.version >= TQA2;
-  const float factor = second ? 8.0f : 1.5f;
-  const int sources[2][2] = {{second ? 160 : 1200, second ? 100 : 720}, {second ? 2560 : 1200, second ? 1600 : 720}};
-  const uint32_t* references =
-      second ? LOCAL_ANDROID_SUPPORT_FORMAT_CRCDATE_SCALE_TQA2 : LOCAL_ANDROID_SUPPORT_FORMAT_CRCDATE_SCALE_TQA1;
+  const TqaGeneration& generation = tqa_generation(testManager.version);
+  const float factor = generation.scaleFactor;
+  const uint32_t* references = generation.scaleReferences;
   for (int pass_index = 0; pass_index < 2; ++pass_index) {
-    int sw = sources[pass_index][0], sh = sources[pass_index][1];
+    int sw = generation.scaleSources[pass_index][0], sh = generation.scaleSources[pass_index][1];
     int dw = static_cast<int>(pass_index == 0 ? sw * factor : sw / factor);
     int dh = static_cast<int>(pass_index == 0 ? sh * factor : sh / factor);
     for (int f = 0; f < kFormatCount; ++f) {

@@ -40,6 +40,24 @@ const DemoKey* key_at(const char* text) {
   return nullptr;
 }
 
+// One side of a demo blit: the rectangle, the whole image it lies in and
+// the pixel format.
+struct DemoImage {
+  int x, y, width, height;
+  int stride, rows;  // the whole image, as the file holds it
+  int format;
+};
+
+// A side with the command's defaults filled in: a 1280 x 720 rectangle in
+// an image of its own size.
+DemoImage demo_image(int x, int y, int width, int height, int stride, int rows, int format_index) {
+  DemoImage image = {x, y, width != 0 ? width : 1280, height != 0 ? height : 720, stride, rows,
+                     demo_format(format_index)};
+  if (image.stride == 0) image.stride = image.width;
+  if (image.rows == 0) image.rows = image.height;
+  return image;
+}
+
 // True when an image of the format fits the demo buffers; prints the refusal
 // otherwise.
 bool fits_buffer(const char* what, int width, int height, int format) {
@@ -51,29 +69,67 @@ bool fits_buffer(const char* what, int width, int height, int format) {
   return false;
 }
 
-void set_rect(tqa_info* info, int x, int y, int width, int height, int stride, int rows, int format) {
-  info->rect.x = x;
-  info->rect.y = y;
-  info->rect.width = width;
-  info->rect.height = height;
-  info->rect.width_stride = stride;
-  info->rect.height_stride = rows;
-  info->rect.format = format;
+// The images must fit the buffers the files are loaded into and saved from.
+bool fits_buffers(const DemoImage& src, const DemoImage& dst) {
+  return fits_buffer("source", src.stride, src.rows, src.format) &&
+         fits_buffer("destination", dst.stride, dst.rows, dst.format) &&
+         fits_buffer("destination", dst.width, dst.height, dst.format);
+}
+
+// A blit record of one side on its buffer of the demo pair.
+tqa_info demo_record(int fd, const DemoImage& image) {
+  tqa_info info;
+  std::memset(&info, 0, sizeof info);
+  info.fd = fd;
+  info.flag = 1;
+  info.rect.x = image.x;
+  info.rect.y = image.y;
+  info.rect.width = image.width;
+  info.rect.height = image.height;
+  info.rect.width_stride = image.stride;
+  info.rect.height_stride = image.rows;
+  info.rect.format = image.format;
+  return info;
 }
 
 // Locks a buffer of the pair, loads an input file into it and unlocks it.
-int load_input(const android::sp<android::GraphicBuffer>& buffer, const char* which, int format, int width,
-               int height, int index) {
+int load_input(const android::sp<android::GraphicBuffer>& buffer, const char* which, const DemoImage& image,
+               int index) {
   void* pixels = nullptr;
   int status = buffer->lock(kCpuWriteUsage, &pixels);
   if (status != 0) {
     std::printf("lock %s error : %s\n", which, std::strerror(errno));
     return status;
   }
-  get_buf_from_file(pixels, format, width, height, index);
+  get_buf_from_file(pixels, image.format, image.stride, image.rows, index);
   status = buffer->unlock();
   if (status != 0) std::printf("unlock %s error : %s\n", which, std::strerror(errno));
   return status;
+}
+
+// Saves the destination rectangle's bytes from the start of its buffer.
+int save_output(const android::sp<android::GraphicBuffer>& buffer, const DemoImage& dst) {
+  void* pixels = nullptr;
+  int status = buffer->lock(kCpuWriteUsage, &pixels);
+  if (status != 0) {
+    std::printf("lock buffer_dst error : %s\n", std::strerror(errno));
+    return status;
+  }
+  output_buf_data_to_file(pixels, dst.format, dst.width, dst.height, 0);
+  return buffer->unlock();
+}
+
+// Blits and prints the time it took.
+int timed_blit(tqa_info src, tqa_info dst, const DemoImage& src_image, const DemoImage& dst_image) {
+  char src_name[kFormatNameSize] = {}, dst_name[kFormatNameSize] = {};
+  get_string_by_format(src_name, src_image.format);
+  get_string_by_format(dst_name, dst_image.format);
+  float ms = 0.0f;
+  int status = call_tqa(1, &ms, src, dst);
+  if (status != 0) return status;
+  std::printf("src:%dx%d %s dst:%dx%d %s cost time%.2f\n", src_image.width, src_image.height, src_name,
+              dst_image.width, dst_image.height, dst_name, static_cast<double>(ms));
+  return 0;
 }
 
 }  // namespace
@@ -127,62 +183,24 @@ int arg_read(const char* text) {
 
 int cmd_tqa_blit(int sw, int sh, int sx, int sy, int sf, int dw, int dh, int dx, int dy, int df, int bd, int rt,
                  int SW, int SH, int DW, int DH) {
-  tqa_info src, dst;
-  std::memset(&src, 0, sizeof src);
-  std::memset(&dst, 0, sizeof dst);
-  src.fd = testManager.src_fd[kDemoBufferIndex];
-  dst.fd = testManager.dst_fd[kDemoBufferIndex];
-  src.flag = 1;
-  dst.flag = 1;
-
-  if (sw == 0) sw = 1280;
-  if (sh == 0) sh = 720;
-  if (dw == 0) dw = 1280;
-  if (dh == 0) dh = 720;
-  if (SW == 0) SW = sw;
-  if (SH == 0) SH = sh;
-  if (DW == 0) DW = dw;
-  if (DH == 0) DH = dh;
-  int src_format = demo_format(sf);
-  int dst_format = demo_format(df);
+  const DemoImage src_image = demo_image(sx, sy, sw, sh, SW, SH, sf);
+  const DemoImage dst_image = demo_image(dx, dy, dw, dh, DW, DH, df);
   int rotation = demo_rotation(rt);
   unsigned int blend = demo_blend(bd);
-
-  // The images must fit the buffers the files are loaded into and saved
-  // from.
-  if (!fits_buffer("source", SW, SH, src_format) || !fits_buffer("destination", DW, DH, dst_format) ||
-      !fits_buffer("destination", dw, dh, dst_format))
-    return -22;
+  if (!fits_buffers(src_image, dst_image)) return -22;
 
   const android::sp<android::GraphicBuffer>& src_buffer = testManager.buffer_src[kDemoBufferIndex];
   const android::sp<android::GraphicBuffer>& dst_buffer = testManager.buffer_dst[kDemoBufferIndex];
-  int status = load_input(src_buffer, "buffer_src", src_format, SW, SH, 0);
+  int status = load_input(src_buffer, "buffer_src", src_image, 0);
+  // Blending reads the destination too: it comes from the second file.
+  if (status == 0 && blend != 0) status = load_input(dst_buffer, "buffer_dst", dst_image, 1);
   if (status != 0) return status;
-  if (blend != 0) {
-    status = load_input(dst_buffer, "buffer_dst", dst_format, DW, DH, 1);
-    if (status != 0) return status;
-    src.blend = blend;
-  }
 
-  char src_name[kFormatNameSize] = {}, dst_name[kFormatNameSize] = {};
-  get_string_by_format(src_name, src_format);
-  get_string_by_format(dst_name, dst_format);
-  if (rotation != 0) src.rotation = static_cast<uint32_t>(rotation);
-  set_rect(&src, sx, sy, sw, sh, SW, SH, src_format);
-  set_rect(&dst, dx, dy, dw, dh, DW, DH, dst_format);
-
-  float ms = 0.0f;
-  status = call_tqa(1, &ms, src, dst);
+  tqa_info src = demo_record(testManager.src_fd[kDemoBufferIndex], src_image);
+  tqa_info dst = demo_record(testManager.dst_fd[kDemoBufferIndex], dst_image);
+  src.blend = blend;
+  src.rotation = static_cast<uint32_t>(rotation);
+  status = timed_blit(src, dst, src_image, dst_image);
   if (status != 0) return status;
-  std::printf("src:%dx%d %s dst:%dx%d %s cost time%.2f\n", sw, sh, src_name, dw, dh, dst_name,
-              static_cast<double>(ms));
-
-  void* pixels = nullptr;
-  status = dst_buffer->lock(kCpuWriteUsage, &pixels);
-  if (status != 0) {
-    std::printf("lock buffer_dst error : %s\n", std::strerror(errno));
-    return status;
-  }
-  output_buf_data_to_file(pixels, dst_format, dw, dh, 0);
-  return dst_buffer->unlock();
+  return save_output(dst_buffer, dst_image);
 }

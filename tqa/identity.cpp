@@ -4,19 +4,18 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <uapi/tqa.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/fixed_format.h"
 #include "common/shell.h"
-#include "common/work_dirs.h"
+#include "sys/clk_summary.h"
 
 namespace {
-
-constexpr unsigned long kGetVersionRequest = 0x501B;
-constexpr int kVersionTextSize = 30;
 
 struct VersionPrefix {
   const char* prefix;
@@ -74,23 +73,24 @@ const char* const kUsageLines[] = {
     "\t\t sf9 : NV16, sf10 : NV61, sf11 : YV16, sf12 : YV61",
 };
 
-}  // namespace
-
+// The generation of a driver version text (0 when it is not known).
 tqa_version version_of_text(const char* text) {
   for (const VersionPrefix& entry : kVersionPrefixes)
     if (std::strncmp(text, entry.prefix, std::strlen(entry.prefix)) == 0) return entry.version;
   return TQA_UNKNOWN;
 }
 
+}  // namespace
+
 int get_tqa_version(tqa_version* out) {
-  int fd = open("/dev/tqa", O_RDWR);
+  int fd = open(TQA_DEVICE, O_RDWR);
   if (fd < 0) {
     __android_log_print(ANDROID_LOG_ERROR, "tqaCopyScale", "failed to open tqa:%s.", std::strerror(errno));
     return -19;
   }
   // One byte more than the device fills keeps the text terminated.
-  char text[kVersionTextSize + 1] = {};
-  if (ioctl(fd, kGetVersionRequest, text) != 0) {
+  char text[TQA_VERSION_SIZE + 1] = {};
+  if (ioctl(fd, TQA_GET_VERSION, text) != 0) {
     const char* reason = std::strerror(errno);
     std::printf(" %s(%d) TQA_BLIT fail: %s", "get_tqa_version", 184, reason);
     __android_log_print(ANDROID_LOG_ERROR, "tqaCopyScale", " %s(%d) TQA_BLIT fail: %s", "get_tqa_version", 185,
@@ -106,11 +106,11 @@ int get_tqa_version(tqa_version* out) {
 
 void get_tqa_clk_and_ddr_fre() {
   testManager.tqa_clk = 0;
-  // The rate is the fourth column of the clock summary; 4.19 kernels added
-  // a protect count before it.
-  FILE* pipe = do_popen(kernel_4_19 ? "cat /d/clk/clk_summary | grep -w aclk_tqa | busybox awk '{print $5}'"
-                                    : "cat /d/clk/clk_summary | grep -w aclk_tqa | busybox awk '{print $4}'",
-                        "r");
+  char line[kShellLineSize];
+  if (!fixed_format(line, sizeof line, "shell line",
+                    "cat /d/clk/clk_summary | grep -w aclk_tqa | busybox awk '{print $%d}'", clk_rate_field()))
+    return;
+  FILE* pipe = do_popen(line, "r");
   if (pipe == nullptr) return;
   char text[1025] = {};
   size_t length = std::fread(text, 1, sizeof text - 1, pipe);

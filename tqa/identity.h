@@ -4,9 +4,6 @@
 
 #include "tqa/test_manager.h"
 
-// The generation of a driver version text (0 when it is not known).
-tqa_version version_of_text(const char* text);
-
 // Asks /dev/tqa for its version. 0 (and *out set), -19 when the device
 // cannot be opened, -1 when the request fails.
 int get_tqa_version(tqa_version* out);

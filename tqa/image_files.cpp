@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/fixed_format.h"
+#include "common/work_dirs.h"
 #include "tqa/formats.h"
 
 namespace {
@@ -11,8 +12,8 @@ namespace {
 bool image_path(char* path, const char* direction, int format, int width, int height, int index) {
   char name[kFormatNameSize] = {};
   get_string_by_format(name, format);
-  return fixed_format(path, kImagePathSize, "path", "/data/zy-m-file/tqa/%s%dw%d-h%d-%s.bin", direction, index,
-                      width, height, name);
+  return fixed_format(path, kImagePathSize, "path", "%s/%s%dw%d-h%d-%s.bin", zy_m_path_tqa, direction,
+                      index, width, height, name);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "tqa/blit_call.h"
 #include "tqa/formats.h"
+#include "tqa/generation.h"
 #include "tqa/test_manager.h"
 
 namespace {
@@ -18,21 +19,18 @@ float theoretical_time(int pixels, int clock_hz, float pixels_per_clock) {
 }
 
 int auto_test_time(int* src_fds, int* dst_fds) {
-  bool second = testManager.version >= TQA2;
-  const int* codes = second ? RESOLUTION_RATIO_TQA2 : RESOLUTION_RATIO_TQA1;
-  int count = second ? 3 : 2;
-  float pixels_per_clock = second ? 2.0f : 1.0f;
+  const TqaGeneration& generation = tqa_generation(testManager.version);
   char name[kFormatNameSize] = {};
   get_string_by_format(name, EFFICIENCY_TEST_FORMAT);
-  for (int i = 0; i < count; ++i) {
-    SizeCode size = size_of_code(codes[i]);
+  for (int i = 0; i < generation.perfSizeCount; ++i) {
+    SizeCode size = size_of_code(generation.perfSizes[i]);
     float t = 0.0f;
     // A failed blit has printed its error line and has no time to judge.
     if (Autotest_common(size.width, size.height, src_fds[size.index], dst_fds[size.index], nullptr, nullptr,
                         size.width, size.height, EFFICIENCY_TEST_FORMAT, EFFICIENCY_TEST_FORMAT, kRuns, &t, 0,
                         0) != 0)
       continue;
-    float theory = theoretical_time(size.width * size.height, testManager.tqa_clk, pixels_per_clock);
+    float theory = theoretical_time(size.width * size.height, testManager.tqa_clk, generation.pixelsPerClock);
     if (t <= 2 * theory)
       std::printf("%s %dx%d -> %s %dx%d test ok cost time %.2f\n", name, size.width, size.height, name,
                   size.width, size.height, static_cast<double>(t));

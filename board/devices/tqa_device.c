@@ -9,36 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <uapi/tqa.h>
+
 #include "devices.h"
 
-#define TQA_GET_VERSION 0x501Bul
-#define TQA_BLIT_SYNC 0x5017ul
-#define TQA_VERSION_SIZE 30
+/* The board's version text, one line. */
 #define TQA_VERSION_FILE "/vboard/tqa-version"
-
-/* Fields of the 216-byte request record (offsets in bytes). */
-enum {
-  SRC_FD = 4,
-  SRC_WIDTH = 20,
-  SRC_HEIGHT = 22,
-  SRC_STRIDE = 28,
-  DST_FD = 36,
-  DST_WIDTH = 52,
-  DST_HEIGHT = 54,
-  DST_STRIDE = 60,
-};
-
-static uint32_t word_at(const uint8_t* record, int offset) {
-  uint32_t value;
-  memcpy(&value, record + offset, sizeof value);
-  return value;
-}
-
-static uint32_t half_at(const uint8_t* record, int offset) {
-  uint16_t value;
-  memcpy(&value, record + offset, sizeof value);
-  return value;
-}
 
 static int get_version(char* text) {
   FILE* file = fopen(TQA_VERSION_FILE, "re");
@@ -76,18 +52,18 @@ static uint8_t* map_buffer(int fd, size_t needed, size_t* size) {
 }
 
 /* 32-bit pixels: the source rectangle at (0, 0) onto the destination's. */
-static int blit(const uint8_t* record) {
-  uint32_t width = half_at(record, SRC_WIDTH), height = half_at(record, SRC_HEIGHT);
-  uint32_t src_stride = half_at(record, SRC_STRIDE), dst_stride = half_at(record, DST_STRIDE);
-  if (width == 0 || height == 0 || width != half_at(record, DST_WIDTH) || height != half_at(record, DST_HEIGHT) ||
-      src_stride < width || dst_stride < width) {
+static int blit(const struct tqa_blit_req* req) {
+  uint32_t width = req->src.width, height = req->src.height;
+  uint32_t src_stride = req->src.stride, dst_stride = req->dst.stride;
+  if (width == 0 || height == 0 || width != req->dst.width || height != req->dst.height || src_stride < width ||
+      dst_stride < width) {
     errno = EINVAL;
     return -1;
   }
   size_t src_size = 0, dst_size = 0;
-  uint8_t* src = map_buffer((int)word_at(record, SRC_FD), (size_t)src_stride * height * 4, &src_size);
+  uint8_t* src = map_buffer((int)req->src.fd, (size_t)src_stride * height * 4, &src_size);
   if (src == NULL) return -1;
-  uint8_t* dst = map_buffer((int)word_at(record, DST_FD), (size_t)dst_stride * height * 4, &dst_size);
+  uint8_t* dst = map_buffer((int)req->dst.fd, (size_t)dst_stride * height * 4, &dst_size);
   if (dst == NULL) {
     munmap(src, src_size);
     return -1;

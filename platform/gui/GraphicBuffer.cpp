@@ -2,6 +2,7 @@
 // named by a native handle that carries the descriptor.
 #include <ui/GraphicBuffer.h>
 
+#include <hardware/gralloc_handle.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -10,12 +11,6 @@
 #include "buffer_layout.h"
 
 namespace android {
-
-namespace {
-
-enum HandleInt { kWidth, kHeight, kStride, kFormat, kUsage, kSize, kIntCount };
-
-}  // namespace
 
 GraphicBuffer::GraphicBuffer(uint32_t inWidth, uint32_t inHeight, PixelFormat inFormat,
                              uint32_t inUsage, std::string requestorName)
@@ -36,7 +31,7 @@ GraphicBuffer::GraphicBuffer(uint32_t inWidth, uint32_t inHeight, PixelFormat in
     return;
   }
   void* pixels = mmap(nullptr, layout.size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  owned_ = native_handle_create(1, kIntCount);
+  owned_ = native_handle_create(kGrallocHandleFdCount, GRALLOC_HANDLE_INT_COUNT);
   if (pixels == MAP_FAILED || owned_ == nullptr) {
     if (pixels != MAP_FAILED) munmap(pixels, layout.size);
     native_handle_delete(owned_);
@@ -48,14 +43,14 @@ GraphicBuffer::GraphicBuffer(uint32_t inWidth, uint32_t inHeight, PixelFormat in
   pixels_ = pixels;
   size_ = layout.size;
   stride = static_cast<int>(layout.stride);
-  int* ints = owned_->data + 1;
+  int* ints = owned_->data + kGrallocHandleFdCount;
   owned_->data[0] = fd;
-  ints[kWidth] = width;
-  ints[kHeight] = height;
-  ints[kStride] = stride;
-  ints[kFormat] = format;
-  ints[kUsage] = static_cast<int>(inUsage);
-  ints[kSize] = static_cast<int>(layout.size);
+  ints[GRALLOC_HANDLE_WIDTH] = width;
+  ints[GRALLOC_HANDLE_HEIGHT] = height;
+  ints[GRALLOC_HANDLE_STRIDE] = stride;
+  ints[GRALLOC_HANDLE_FORMAT] = format;
+  ints[GRALLOC_HANDLE_USAGE] = static_cast<int>(inUsage);
+  ints[GRALLOC_HANDLE_SIZE] = static_cast<int>(layout.size);
   handle = owned_;
   status_ = NO_ERROR;
 }

@@ -13,6 +13,7 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
+#include <hardware/gralloc_handle.h>
 #include <nativebase/nativebase.h>
 #include <sys/mman.h>
 #include <system/window.h>
@@ -22,8 +23,6 @@
 #include "yuv_to_rgba.h"
 
 namespace {
-
-enum HandleInt { kSizeInt = 5 };
 
 template <typename Fn>
 Fn driver_entry(const char* name) {
@@ -37,11 +36,11 @@ EGLImageKHR driver_create_image(EGLDisplay dpy, EGLContext ctx, EGLenum target,
 }
 
 bool read_buffer_rgba(const ANativeWindowBuffer* buffer, std::vector<uint8_t>* rgba) {
-  if (buffer == nullptr || buffer->handle == nullptr || buffer->handle->numFds < 1 ||
-      buffer->handle->numInts <= kSizeInt) {
+  if (buffer == nullptr || buffer->handle == nullptr || buffer->handle->numFds < kGrallocHandleFdCount ||
+      buffer->handle->numInts <= GRALLOC_HANDLE_SIZE) {
     return false;
   }
-  size_t size = static_cast<size_t>(buffer->handle->data[1 + kSizeInt]);
+  size_t size = static_cast<size_t>(buffer->handle->data[kGrallocHandleFdCount + GRALLOC_HANDLE_SIZE]);
   void* pixels = mmap(nullptr, size, PROT_READ, MAP_SHARED, buffer->handle->data[0], 0);
   if (pixels == MAP_FAILED) return false;
   bool ok = buffer_to_rgba(static_cast<const uint8_t*>(pixels), buffer->width, buffer->height,

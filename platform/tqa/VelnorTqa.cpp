@@ -4,6 +4,7 @@
 
 #include <cutils/native_handle.h>
 #include <errno.h>
+#include <hardware/gralloc_handle.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -40,7 +41,7 @@ VelnorTqa::~VelnorTqa() {
 }
 
 int VelnorTqa::VnTqaGetBufferFd(const native_handle* handle, int* fd) {
-  if (handle == nullptr || fd == nullptr || handle->numFds < 1) {
+  if (handle == nullptr || fd == nullptr || handle->numFds < kGrallocHandleFdCount) {
     errno = EINVAL;
     return -1;
   }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <uapi/tqa.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -22,10 +23,10 @@ int generation_of_version(const char* text) {
 }
 
 int device_generation() {
-  int fd = open("/dev/tqa", O_RDWR | O_CLOEXEC);
+  int fd = open(TQA_DEVICE, O_RDWR | O_CLOEXEC);
   if (fd < 0) return 1;
-  char text[kVersionTextSize + 1] = {};
-  int status = ioctl(fd, kGetVersionRequest, text);
+  char text[TQA_VERSION_SIZE + 1] = {};
+  int status = ioctl(fd, TQA_GET_VERSION, text);
   close(fd);
   return status == 0 ? generation_of_version(text) : 1;
 }

@@ -3,10 +3,6 @@
 
 namespace tqa {
 
-// The device's get-version request and the size of its text buffer.
-constexpr unsigned long kGetVersionRequest = 0x501B;
-constexpr int kVersionTextSize = 30;
-
 // The generation (1 or 2) of a driver version text.
 int generation_of_version(const char* text);
 

@@ -1,13 +1,12 @@
 // An Xvfb of the tests' own, stopped with the object; DISPLAY names it
 // while it lives, so boards started meanwhile reach it. The server picks a
-// free display number (no lock file in /tmp). Tests drawing on a display take
-// turns (a lock held for the object's life): two software-rendered GPU
-// tests side by side on two cores starve each other's servers.
+// free display number (no lock file in /tmp). Tests drawing on a display
+// take turns (ctest's resource lock "display", tests/CMakeLists.txt): two
+// software-rendered GPU tests side by side on two cores starve each other's
+// servers.
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +19,7 @@
 
 class Xvfb {
  public:
-  explicit Xvfb(const std::string& screen)
-      : lock_(open("/tmp/zym-gpu-display.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (lock_ >= 0) flock(lock_, LOCK_EX);
+  explicit Xvfb(const std::string& screen) {
     for (int n = 90; n < 190 && pid_ <= 0; ++n) {
       if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
       name_ = ":" + std::to_string(n);
@@ -65,13 +62,11 @@ class Xvfb {
     } else {
       setenv("DISPLAY", old_.c_str(), 1);
     }
-    if (lock_ >= 0) close(lock_);
   }
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
 
  private:
-  int lock_;
   pid_t pid_ = -1;
   std::string name_;
   std::string old_;

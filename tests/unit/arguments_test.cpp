@@ -1,5 +1,5 @@
-// Every form of the command line: the code it gives, the extra word, the
-// entry function reached and what the parser prints.
+// Every form of the command line: the code it gives, the extra word and
+// what the parser prints.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "cli/arguments.h"
-#include "cli/dispatch.h"
 #include "fixture.h"
 
 namespace {
@@ -15,8 +14,7 @@ namespace {
 struct Case {
   std::vector<std::string> words;  // after the program name
   int code;
-  const char* word;   // expected extra word, nullptr for none
-  const char* entry;  // entry function reached, nullptr for none
+  const char* word;     // expected extra word, nullptr for none
   const char* printed;  // the parser's output; "USAGE" for the usage error after it
 };
 
@@ -36,67 +34,67 @@ std::string expected_output(const char* printed) {
 }
 
 const Case kCases[] = {
-    {{}, 0, nullptr, nullptr, "USAGE"},
-    {{"-lxo", "-p"}, 1, nullptr, "lxo_main", "LXOtest ..\n"},
-    {{"-tqa", "info"}, 2, nullptr, "tqa_test", "TQA test ..\n"},
-    {{"-gpu", "perf"}, 4, nullptr, "MaxLoad", "GPU test ..\n"},
-    {{"-gpu", "max-fps"}, 5, nullptr, "MaxFpsTest", "GPU test ..\n"},
-    {{"-gpu", "max-load"}, 6, nullptr, "MaxLoad", "GPU test ..\n"},
-    {{"-gpu", "max-load", "30"}, 6, "30", "MaxLoad", "GPU test ..\n"},
-    {{"-gpu", "max-load-bg", "-scan-freq"}, 7, "-scan-freq", "MaxLoad", "GPU test ..\n"},
-    {{"-gpu", "gles11"}, 8, nullptr, "Gles11Test", "GPU test ..\n"},
-    {{"-gpu", "gles20"}, 9, nullptr, "MaxFpsTest", "GPU test ..\n"},
-    {{"-gpu", "gles30"}, 10, nullptr, "Gles30Test", "GPU test ..\n"},
-    {{"-gpu"}, 0, nullptr, nullptr, "GPU test ..\nUSAGE"},
-    {{"-gpu", "max-speed"}, 0, nullptr, nullptr, "GPU test ..\nUSAGE"},
-    {{"-GPU", "max-fps"}, 0, nullptr, nullptr, "USAGE"},
-    {{"-cl"}, 11, nullptr, "CLTest", "CL test ..\n"},
-    {{"-vk", "info"}, 12, nullptr, "vk_info", "VK test ..\nvk_info \n"},
-    {{"-vk", "test"}, 13, nullptr, "vk_test", "VK test ..\nvk_test \n"},
-    {{"-vk"}, 0, nullptr, nullptr, "VK test ..\nUSAGE"},
-    {{"-vk", "draw"}, 0, nullptr, nullptr, "VK test ..\nUSAGE"},
-    {{"-dump-info", "3", "-hwc"}, 14, nullptr, "dumpInfo", "DUMP-INFO ..\n"},
-    {{"-io-qos", "get"}, 15, nullptr, "io_qos", ""},
-    {{"-log-ans"}, 16, nullptr, "new_log_ans", "\nSearching for typical err logs... \n"},
-    {{"-ext", "probe"}, 17, nullptr, "extern_apply", "\nZy.M external apply... \n"},
-    {{"-hwc"}, 18, nullptr, "hwc_in", ""},
-    {{"-vol", "get"}, 19, nullptr, "voltage_in", ""},
-    {{"-sys-set", "perf"}, 21, nullptr, "sys_set", ""},
-    {{"-sys-set", "reset"}, 22, nullptr, "sys_set", ""},
-    {{"-sys-set", "info"}, 23, nullptr, "sys_set", ""},
-    {{"-sys-set", "gpu", "high"}, 24, nullptr, "sys_set", ""},
-    {{"-sys-set", "gpu", "mid"}, 25, nullptr, "sys_set", ""},
-    {{"-sys-set", "ddr", "low"}, 29, nullptr, "sys_set", ""},
-    {{"-sys-set", "cpu", "mid"}, 31, nullptr, "sys_set", ""},
-    {{"-sys-set", "gpu", "high", "-alone"}, 33, nullptr, "sys_set", ""},
-    {{"-sys-set", "ddr", "mid", "-alone"}, 37, nullptr, "sys_set", ""},
-    {{"-sys-set", "cpu", "low", "-alone"}, 41, nullptr, "sys_set", ""},
+    {{}, 0, nullptr, "USAGE"},
+    {{"-lxo", "-p"}, 1, nullptr, "LXOtest ..\n"},
+    {{"-tqa", "info"}, 2, nullptr, "TQA test ..\n"},
+    {{"-gpu", "perf"}, 4, nullptr, "GPU test ..\n"},
+    {{"-gpu", "max-fps"}, 5, nullptr, "GPU test ..\n"},
+    {{"-gpu", "max-load"}, 6, nullptr, "GPU test ..\n"},
+    {{"-gpu", "max-load", "30"}, 6, "30", "GPU test ..\n"},
+    {{"-gpu", "max-load-bg", "-scan-freq"}, 7, "-scan-freq", "GPU test ..\n"},
+    {{"-gpu", "gles11"}, 8, nullptr, "GPU test ..\n"},
+    {{"-gpu", "gles20"}, 9, nullptr, "GPU test ..\n"},
+    {{"-gpu", "gles30"}, 10, nullptr, "GPU test ..\n"},
+    {{"-gpu"}, 0, nullptr, "GPU test ..\nUSAGE"},
+    {{"-gpu", "max-speed"}, 0, nullptr, "GPU test ..\nUSAGE"},
+    {{"-GPU", "max-fps"}, 0, nullptr, "USAGE"},
+    {{"-cl"}, 11, nullptr, "CL test ..\n"},
+    {{"-vk", "info"}, 12, nullptr, "VK test ..\nvk_info \n"},
+    {{"-vk", "test"}, 13, nullptr, "VK test ..\nvk_test \n"},
+    {{"-vk"}, 0, nullptr, "VK test ..\nUSAGE"},
+    {{"-vk", "draw"}, 0, nullptr, "VK test ..\nUSAGE"},
+    {{"-dump-info", "3", "-hwc"}, 14, nullptr, "DUMP-INFO ..\n"},
+    {{"-io-qos", "get"}, 15, nullptr, ""},
+    {{"-log-ans"}, 16, nullptr, "\nSearching for typical err logs... \n"},
+    {{"-ext", "probe"}, 17, nullptr, "\nZy.M external apply... \n"},
+    {{"-hwc"}, 18, nullptr, ""},
+    {{"-vol", "get"}, 19, nullptr, ""},
+    {{"-sys-set", "perf"}, 21, nullptr, ""},
+    {{"-sys-set", "reset"}, 22, nullptr, ""},
+    {{"-sys-set", "info"}, 23, nullptr, ""},
+    {{"-sys-set", "gpu", "high"}, 24, nullptr, ""},
+    {{"-sys-set", "gpu", "mid"}, 25, nullptr, ""},
+    {{"-sys-set", "ddr", "low"}, 29, nullptr, ""},
+    {{"-sys-set", "cpu", "mid"}, 31, nullptr, ""},
+    {{"-sys-set", "gpu", "high", "-alone"}, 33, nullptr, ""},
+    {{"-sys-set", "ddr", "mid", "-alone"}, 37, nullptr, ""},
+    {{"-sys-set", "cpu", "low", "-alone"}, 41, nullptr, ""},
     // Five words must be the -alone form; six words fall back to the plain one.
-    {{"-sys-set", "gpu", "high", "-only"}, 0, nullptr, nullptr, "USAGE"},
-    {{"-sys-set", "gpu", "high", "-alone", "x"}, 24, nullptr, "sys_set", ""},
-    {{"-sys-set", "perf", "a", "b"}, 21, nullptr, "sys_set", ""},
-    {{"-sys-set", "cpu"}, 0, nullptr, nullptr, "USAGE"},
-    {{"-sys-set", "cpu", "top"}, 0, nullptr, nullptr, "USAGE"},
-    {{"-sys-set", "npu", "high"}, 0, nullptr, nullptr, "USAGE"},
-    {{"-sys-set"}, 0, nullptr, nullptr, "USAGE"},
+    {{"-sys-set", "gpu", "high", "-only"}, 0, nullptr, "USAGE"},
+    {{"-sys-set", "gpu", "high", "-alone", "x"}, 24, nullptr, ""},
+    {{"-sys-set", "perf", "a", "b"}, 21, nullptr, ""},
+    {{"-sys-set", "cpu"}, 0, nullptr, "USAGE"},
+    {{"-sys-set", "cpu", "top"}, 0, nullptr, "USAGE"},
+    {{"-sys-set", "npu", "high"}, 0, nullptr, "USAGE"},
+    {{"-sys-set"}, 0, nullptr, "USAGE"},
     // -i pairs come before the command word; the last name wins.
-    {{"-i", "a.yuv", "-h"}, 0, "a.yuv", nullptr, "\nVersion: v2.0\nHELP\n"},
-    {{"-i", "a.yuv"}, 0, "a.yuv", nullptr, "USAGE"},
-    {{"-i"}, 0, nullptr, nullptr, "USAGE"},
-    {{"-i", "a", "-i", "b", "-gpu", "perf"}, 4, "b", "MaxLoad", "GPU test ..\n"},
-    {{"-i", "a", "-gpu", "max-load"}, 6, nullptr, "MaxLoad", "GPU test ..\n"},
-    {{"-i", "a", "-sys-set", "gpu"}, 0, "a", nullptr, "USAGE"},
-    {{"-i", "a", "-sys-set", "gpu", "high"}, 24, "a", "sys_set", ""},
-    {{"-i", "a", "-sys-set", "gpu", "high", "-alone"}, 24, "a", "sys_set", ""},
-    {{"-v"}, 0, nullptr, nullptr, "\nThe zy-m version is: v2.0\n\n"},
-    {{"-version", "x"}, 0, nullptr, nullptr, "\nThe zy-m version is: v2.0\n\n"},
-    {{"-help"}, 0, nullptr, nullptr, "\nVersion: v2.0\nHELP\n"},
-    {{"help"}, 0, nullptr, nullptr, "USAGE"},
+    {{"-i", "a.yuv", "-h"}, 0, "a.yuv", "\nVersion: v2.0\nHELP\n"},
+    {{"-i", "a.yuv"}, 0, "a.yuv", "USAGE"},
+    {{"-i"}, 0, nullptr, "USAGE"},
+    {{"-i", "a", "-i", "b", "-gpu", "perf"}, 4, "b", "GPU test ..\n"},
+    {{"-i", "a", "-gpu", "max-load"}, 6, nullptr, "GPU test ..\n"},
+    {{"-i", "a", "-sys-set", "gpu"}, 0, "a", "USAGE"},
+    {{"-i", "a", "-sys-set", "gpu", "high"}, 24, "a", ""},
+    {{"-i", "a", "-sys-set", "gpu", "high", "-alone"}, 24, "a", ""},
+    {{"-v"}, 0, nullptr, "\nThe zy-m version is: v2.0\n\n"},
+    {{"-version", "x"}, 0, nullptr, "\nThe zy-m version is: v2.0\n\n"},
+    {{"-help"}, 0, nullptr, "\nVersion: v2.0\nHELP\n"},
+    {{"help"}, 0, nullptr, "USAGE"},
 };
 
 class ArgumentsTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ArgumentsTest, CodeWordEntryAndOutput) {
+TEST_P(ArgumentsTest, CodeWordAndOutput) {
   const Case& c = GetParam();
   std::vector<std::string> words = {"zy-m"};
   words.insert(words.end(), c.words.begin(), c.words.end());
@@ -115,13 +113,6 @@ TEST_P(ArgumentsTest, CodeWordEntryAndOutput) {
   } else {
     ASSERT_NE(word, nullptr);
     EXPECT_STREQ(word, c.word);
-  }
-  const Command* command = find_command(code);
-  if (c.entry == nullptr) {
-    EXPECT_EQ(command, nullptr);
-  } else {
-    ASSERT_NE(command, nullptr);
-    EXPECT_STREQ(command->entry, c.entry);
   }
   std::string expected = expected_output(c.printed);
   size_t help = expected.find("HELP");

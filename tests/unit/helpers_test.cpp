@@ -95,6 +95,33 @@ TEST(EchoToNode, Failures) {
   EXPECT_EQ(slurp(dir.file("governor")), "interactive\n");
 }
 
+TEST(ReadWholeFile, TextAndLengthOrTheOpenFailure) {
+  TempDir dir;
+  spit(dir.file("gpu.log"), "ff9a0000.gpu 1 1 400000000\n");
+  WholeFile file = read_whole_file(dir.file("gpu.log").c_str());
+  ASSERT_EQ(file.status, WholeFile::kRead);
+  EXPECT_STREQ(file.text.get(), "ff9a0000.gpu 1 1 400000000\n");
+  EXPECT_EQ(file.length, 27);
+
+  testing::internal::CaptureStdout();
+  WholeFile missing = read_whole_file("/nonexistent/ddr.log");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "The file=/nonexistent/ddr.log cann't open \n");
+  EXPECT_EQ(missing.status, WholeFile::kCannotOpen);
+  EXPECT_EQ(missing.text, nullptr);
+}
+
+TEST(ReadNodeInt, FirstIntegerOfTheNode) {
+  TempDir dir;
+  spit(dir.file("cur_freq"), "600000000\n");
+  int value = -1;
+  EXPECT_TRUE(read_node_int(dir.file("cur_freq").c_str(), true, &value));
+  EXPECT_EQ(value, 600000000);
+  spit(dir.file("cur_freq"), "busy\n");
+  EXPECT_TRUE(read_node_int(dir.file("cur_freq").c_str(), true, &value));
+  EXPECT_EQ(value, 600000000);  // no number: left as it was
+  EXPECT_FALSE(read_node_int("/nonexistent/cur_freq", false, &value));
+}
+
 // A line of `length` characters that creates `marker` when it runs.
 std::string line_of_length(const std::string& marker, size_t length) {
   std::string line = "touch " + marker + " #";
@@ -152,18 +179,18 @@ TEST(Platform, RowsOfTheTable) {
 }
 
 TEST(Platform, LineTagsOfTheTables) {
-  qosLines = kPlatformRows[0].lines;  // vn4820
+  qosLines = platform_row(0).lines;  // vn4820
   getLineTag();
   EXPECT_EQ(qosLineCount, 10);
   EXPECT_EQ(gpuLineTag, 4);
   EXPECT_STREQ(qosLines[gpuLineTag], "ffa30000.gpu");
 
-  qosLines = kPlatformRows[22].lines;  // vn4850: the GPU is a "rogue" device
+  qosLines = platform_row(22).lines;  // vn4850: the GPU is a "rogue" device
   getLineTag();
   EXPECT_EQ(qosLineCount, 6);
   EXPECT_STREQ(qosLines[gpuLineTag], "ffa30000.rogue-g6110");
 
-  qosLines = kPlatformRows[28].lines;  // vn487x: only the end marker
+  qosLines = platform_row(28).lines;  // vn487x: only the end marker
   gpuLineTag = -1;
   getLineTag();
   EXPECT_EQ(qosLineCount, 0);
@@ -172,7 +199,7 @@ TEST(Platform, LineTagsOfTheTables) {
 
 TEST(Platform, VideoDeviceFollowsTheApiLevel) {
   const char* expected = ZYM_API_LEVEL >= 29 ? "ff650000.vepu" : "ff650000.vpu_service";
-  EXPECT_STREQ(kPlatformRows[9].lines[19], expected);
+  EXPECT_STREQ(platform_row(9).lines[19], expected);
 }
 
 TEST(Platform, UnknownBoardGivesMinusOneAndNoTable) {

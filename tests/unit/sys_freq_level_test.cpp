@@ -2,6 +2,7 @@
 // reading a clock rate from a clock-summary row.
 #include <gtest/gtest.h>
 
+#include "common/work_dirs.h"
 #include "sys/clk_summary.h"
 #include "sys/freq_level.h"
 
@@ -54,10 +55,14 @@ TEST(FreqLevel, LowestLooksAtTheFirstSevenNonZeroEntriesUnsigned) {
 
 TEST(ClkSummary, RateIsTheFourthFieldOrTheFifthOnKernel419) {
   const char row[] = "ddrphy 1 1 0 800000000 0 50000\n";
-  EXPECT_EQ(clk_row_rate(row, true), 800000000);
-  EXPECT_EQ(clk_row_rate(row, false), 0);
-  EXPECT_EQ(clk_row_rate("aclk_gpu   1  1  500000000  0 0\nclk_gpu 1 1 2 3", false), 500000000);
-  EXPECT_EQ(clk_row_rate("aclk_gpu 1 1", false), 0);  // a short row reads nothing
+  EXPECT_EQ(clk_row_rate(row, 5), 800000000);
+  EXPECT_EQ(clk_row_rate(row, 4), 0);
+  EXPECT_EQ(clk_row_rate("aclk_gpu   1  1  500000000  0 0\nclk_gpu 1 1 2 3", 4), 500000000);
+  EXPECT_EQ(clk_row_rate("aclk_gpu 1 1", 4), 0);  // a short row reads nothing
+  kernel_4_19 = 1;
+  EXPECT_EQ(clk_rate_field(), 5);
+  kernel_4_19 = 0;
+  EXPECT_EQ(clk_rate_field(), 4);
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 // the GPU and the 2D accelerator can read.
 //
 // Host allocator: the pixels live in a memfd mapped shared; `handle` is a
-// native handle whose data[0] is that memfd, followed by the integers
-// width, height, stride (pixels), format, usage and size (bytes). Rows are
+// native handle laid out as hardware/gralloc_handle.h says. Rows are
 // getStride() pixels apart.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <uapi/tqa.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,11 +16,14 @@
 
 namespace {
 
-constexpr unsigned long kGetVersion = 0x501B, kBlitSync = 0x5017;
-
-template <typename T>
-void put(uint8_t* record, int offset, T value) {
-  std::memcpy(record + offset, &value, sizeof value);
+// One image of the request: the whole w x h picture.
+void whole_image(tqa_req_image* image, int fd, uint16_t width, uint16_t height) {
+  image->fd = static_cast<uint32_t>(fd);
+  image->size = static_cast<uint32_t>(width) * height;
+  image->width = width;
+  image->height = height;
+  image->stride = width;
+  image->vir_height = height;
 }
 
 int buffer(size_t bytes, uint32_t** pixels) {
@@ -33,24 +37,24 @@ int buffer(size_t bytes, uint32_t** pixels) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  int device = open("/dev/tqa", O_RDWR);
+  int device = open(TQA_DEVICE, O_RDWR);
   if (device < 0) {
     std::printf("open: %s\n", std::strerror(errno));
     return 1;
   }
   if (std::strcmp(argv[1], "version") == 0) {
-    char text[31] = {};
-    if (ioctl(device, kGetVersion, text) != 0) {
+    char text[TQA_VERSION_SIZE + 1] = {};
+    if (ioctl(device, TQA_GET_VERSION, text) != 0) {
       std::printf("version: %s\n", std::strerror(errno));
       return 1;
     }
     std::printf("%s\n", text);
     return 0;
   }
-  uint8_t record[216] = {};
+  tqa_blit_req request = {};
   if (std::strcmp(argv[1], "bad") == 0) {
     // No descriptors: the device must refuse the request.
-    int status = ioctl(device, kBlitSync, record);
+    int status = ioctl(device, TQA_BLIT_SYNC, &request);
     std::printf("blit %d: %s\n", status, std::strerror(errno));
     return 0;
   }
@@ -61,24 +65,14 @@ int main(int argc, char** argv) {
   int fa = buffer(bytes, &a), fb = buffer(bytes, &b);
   if (fa < 0 || fb < 0) return 1;
   for (size_t i = 0; i < bytes / 4; ++i) a[i] = static_cast<uint32_t>(i * 2654435761u);
-  // The display test's request record (216 bytes).
-  put<uint32_t>(record, 4, fa);
-  put<uint32_t>(record, 12, width * height);
-  put<uint16_t>(record, 20, width);
-  put<uint16_t>(record, 22, height);
-  put<uint16_t>(record, 28, width);
-  put<uint16_t>(record, 30, height);
-  put<uint32_t>(record, 36, fb);
-  put<uint32_t>(record, 44, width * height);
-  put<uint16_t>(record, 52, width);
-  put<uint16_t>(record, 54, height);
-  put<uint16_t>(record, 60, width);
-  put<uint16_t>(record, 62, height);
-  put<uint16_t>(record, 110, width - 1);
-  put<uint16_t>(record, 114, height - 1);
-  record[196] = 1;
-  put<uint32_t>(record, 204, 0x80000521);
-  if (ioctl(device, kBlitSync, record) != 0) {
+  // The display test's request.
+  whole_image(&request.src, fa, width, height);
+  whole_image(&request.dst, fb, width, height);
+  request.clip_right = static_cast<uint16_t>(width - 1);
+  request.clip_bottom = static_cast<uint16_t>(height - 1);
+  request.mode = TQA_BLIT_MODE;
+  request.control = TQA_BLIT_CONTROL;
+  if (ioctl(device, TQA_BLIT_SYNC, &request) != 0) {
     std::printf("blit: %s\n", std::strerror(errno));
     return 1;
   }
