@@ -18,8 +18,9 @@ TEST(GpuScanName, ALongDeviceNameIsRefusedAndNothingIsSet) {
   std::filesystem::rename(board.host("/sys/devices/platform/ff400000.gpu"),
                           board.host("/sys/devices/platform/" + longName));
 
-  // A scanning run never ends by itself: the board's timeout stops it.
-  vb::Result r = board.run({"timeout", "4", "zy-m", "-gpu", "max-load", "-scan-freq", "1"});
+  // A scanning run never ends by itself: the board's timeout stops it,
+  // late enough for the first frames of a software renderer on a busy host.
+  vb::Result r = board.run({"timeout", "15", "zy-m", "-gpu", "max-load", "-scan-freq", "1"});
   EXPECT_EQ(r.status, 124) << r.err;
   const std::string refused =
       "ERROR: GPU device name " + longName + " is longer than 31 characters\n";

@@ -123,8 +123,9 @@ TEST(GpuWindow, ScanStepsThroughTheFrequenciesInListOrder) {
   Xvfb display("160x120x24");
   vb::Board board("vn4830");
   board.write(std::string(kGpuNodes) + "available_frequencies", "100 200 300\n");
-  // A scanning run never ends by itself: the board's timeout stops it.
-  vb::Result r = board.run({"timeout", "8", "zy-m", "-gpu", "max-load", "-scan-freq", "1"});
+  // A scanning run never ends by itself: the board's timeout stops it,
+  // late enough for the first frames of a software renderer on a busy host.
+  vb::Result r = board.run({"timeout", "30", "zy-m", "-gpu", "max-load", "-scan-freq", "1"});
   EXPECT_EQ(r.status, 124) << r.err;
   std::smatch m;
   std::string out = r.out;
