@@ -2,17 +2,20 @@
 // or in a given log file, and prints the advice for each one found.
 #include "logans/log_ans.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "common/fixed_format.h"
-#include "common/node.h"
 #include "common/shell.h"
-#include "logans/log_buffer.h"
 #include "logans/log_rules.h"
+#include "logans/log_search.h"
 #include "logans/warning_block.h"
 
 const char* const kLogAnsDir = "/data/zy-m-file/logAns";
@@ -26,19 +29,44 @@ namespace {
 // The log path buffer holds 99 characters.
 constexpr size_t kLogPathSize = 100;
 
+// Takes a new capture of the current log. A capture that did not complete
+// (no logcat on the board, a full /data, the command stopped) would show an
+// empty or partial log as a clean one: it is reported instead.
+bool capture_log() {
+  do_mkdir("%s", kLogAnsDir);
+  int status = do_system("logcat -d > %s", kLogCapturePath);
+  if (status == -1) return false;  // nothing ran (the reason is printed when there is one)
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  if (WIFSIGNALED(status)) {
+    std::printf("\nERR:log-ans logcat capture stopped by signal %d, log not analysed ! \n", WTERMSIG(status));
+  } else {
+    std::printf("\nERR:log-ans logcat capture failed with status %d, log not analysed ! \n", WEXITSTATUS(status));
+  }
+  return false;
+}
+
 // Fills `path` with the log to analyse: the file named after "-f", or a new
-// capture of the current log. False when the command line does not fit.
+// capture of the current log. False when the command line does not fit or
+// the capture failed.
 bool choose_log(int argc, char** argv, char* path) {
   if (argc == 4 && std::strcmp(argv[2], "-f") == 0) {
     return fixed_format(path, kLogPathSize, "log path", "%s", argv[3]);
   }
   if (argc == 2) {
-    do_mkdir("%s", kLogAnsDir);
-    do_system("logcat -d > %s", kLogCapturePath);
-    return fixed_format(path, kLogPathSize, "log path", "%s", kLogCapturePath);
+    return capture_log() && fixed_format(path, kLogPathSize, "log path", "%s", kLogCapturePath);
   }
   std::printf("\nERR:log-ans input parameter didn't match ! \n");
   return false;
+}
+
+// Opens the log for reading; a directory is no log.
+int open_log(const char* path) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) return fd;
+  if (fd >= 0) close(fd);
+  std::printf("The file=%s cann't open \n", path);
+  return -1;
 }
 
 long elapsed_ms(const timeval& start, const timeval& end) {
@@ -47,10 +75,21 @@ long elapsed_ms(const timeval& start, const timeval& end) {
 
 }  // namespace
 
-int loadXML(const char* log, size_t length) {
+int loadXML(int log_fd, const char* log_path) {
   std::vector<LogRule> rules;
   if (!read_rules(kLogRulesPath, &rules)) return 0;
-  for (size_t i : matching_rules(rules, log, length)) {
+  RuleSearch search = search_log(rules, log_fd);
+  switch (search.outcome) {
+    case RuleSearch::Outcome::kNoMemory:
+      std::printf("error malloc size=%zu fail\n", search.buffer_bytes);
+      return 0;
+    case RuleSearch::Outcome::kReadFailed:
+      std::printf("The file=%s cann't read: %s \n", log_path, std::strerror(search.read_errno));
+      return 0;
+    case RuleSearch::Outcome::kSearched:
+      break;
+  }
+  for (size_t i : search.matched) {
     print_warning(rules[i]);
     ++log_err_count;
   }
@@ -64,22 +103,11 @@ int new_log_ans(int argc, char** argv) {
   char path[kLogPathSize];
   if (!choose_log(argc, argv, path)) return -1;
 
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) {
-    std::printf("The file=%s cann't open \n", path);
-    return -1;
-  }
-  long length = file_length(f);
-  // The log may hold NUL bytes: its end is the buffer's size, not a
-  // terminator.
-  LogBuffer log;
-  bool read = log.read(f, static_cast<size_t>(length));
-  std::fclose(f);
-  if (!read) {
-    std::printf("error malloc size=%d fail\n", static_cast<int>(length));
-    return -1;
-  }
-  if (loadXML(log.data(), log.size()) == 0) return -1;
+  int fd = open_log(path);
+  if (fd < 0) return -1;
+  int loaded = loadXML(fd, path);
+  close(fd);
+  if (loaded == 0) return -1;
 
   if (log_err_count != 0) {
     std::printf("VN-ERR: find %d kind of err log !!!\n\n", log_err_count);

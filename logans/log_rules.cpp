@@ -1,12 +1,20 @@
 #include "logans/log_rules.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
-#include "logans/multi_search.h"
+#include "logans/xml_depth.h"
 
 namespace {
+
+// The parser's description of a file it cannot open.
+const char* const kCannotOpen = "Failed to open file";
 
 // The text of the rule's first child element of that name; empty when the
 // element is missing or holds no text.
@@ -16,14 +24,69 @@ std::string child_text(const TiXmlElement* rule, const char* name) {
   return text != nullptr ? text : "";
 }
 
+// Reads a regular file of at most kLargestRulesFile bytes (it may grow
+// meanwhile: what is read is what counts). On failure returns the reason.
+const char* read_bounded(const char* path, std::string* text) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kCannotOpen;
+  struct stat st;
+  const char* error = nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = kCannotOpen;
+  } else if (static_cast<unsigned long long>(st.st_size) > kLargestRulesFile) {
+    error = "Error document too large.";
+  } else {
+    // One byte more than the file's size shows a file that grew meanwhile.
+    size_t got = 0;
+    text->resize(static_cast<size_t>(st.st_size) + 1);
+    for (;;) {
+      if (got == text->size()) {
+        if (got > kLargestRulesFile) break;
+        text->resize(std::min(2 * got, kLargestRulesFile + 1));
+      }
+      ssize_t n = read(fd, &(*text)[got], text->size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error = kCannotOpen;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    text->resize(got);
+    if (got > kLargestRulesFile) error = "Error document too large.";
+  }
+  close(fd);
+  return error;
+}
+
+// Parses the text as the parser loads a file, newlines and encoding
+// included. On failure returns the parser's description.
+const char* parse(const std::string& text, TiXmlDocument* doc) {
+  if (text.empty()) {
+    doc->Parse("");
+  } else {
+    FILE* memory = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+    if (memory == nullptr) return kCannotOpen;
+    doc->LoadFile(memory);
+    std::fclose(memory);
+  }
+  return doc->Error() ? doc->ErrorDesc() : nullptr;
+}
+
 }  // namespace
 
 bool read_rules(const char* path, std::vector<LogRule>* rules) {
+  std::string text;
+  const char* error = read_bounded(path, &text);
+  if (error == nullptr && xml_depth(text.data(), text.size(), kDeepestRulesNesting) > kDeepestRulesNesting) {
+    error = "Error elements nested too deeply.";
+  }
   TiXmlDocument doc;
-  if (!doc.LoadFile(path)) {
-    std::fprintf(stderr, "%s\n", doc.ErrorDesc());
+  if (error == nullptr) error = parse(text, &doc);
+  if (error != nullptr) {
+    std::fprintf(stderr, "%s\n", error);
     return false;
   }
+  text.clear();
+  text.shrink_to_fit();
   const TiXmlElement* root = doc.RootElement();
   if (root == nullptr) {
     std::fprintf(stderr, "Failed to load file: No root element.\n");
@@ -35,16 +98,4 @@ bool read_rules(const char* path, std::vector<LogRule>* rules) {
     if (!r.match_str.empty()) rules->push_back(std::move(r));
   }
   return true;
-}
-
-std::vector<size_t> matching_rules(const std::vector<LogRule>& rules, const char* log, size_t length) {
-  std::vector<std::string> patterns;
-  patterns.reserve(rules.size());
-  for (const LogRule& rule : rules) patterns.push_back(rule.match_str);
-  std::vector<bool> found = MultiSearch(patterns).search(log, length);
-  std::vector<size_t> matched;
-  for (size_t i = 0; i < found.size(); ++i) {
-    if (found[i]) matched.push_back(i);
-  }
-  return matched;
 }

@@ -13,13 +13,16 @@ struct LogRule {
   std::string advice;
 };
 
+// The largest rules file taken, and the deepest nesting of its elements (a
+// rules file needs three levels); past them the parser would run out of
+// memory or of stack.
+constexpr size_t kLargestRulesFile = 32u << 20;
+constexpr size_t kDeepestRulesNesting = 256;
+
 // Loads the rules file: every child element of its root element is a rule,
 // read from the rule's first `match_str`, `log_id` and `advice` children.
-// When the file cannot be loaded or has no root element, writes the reason
-// on standard error and returns false.
+// When the file cannot be loaded (not a regular file, larger or nested
+// deeper than the bounds above, not well formed) or has no root element,
+// writes the reason on standard error, in the parser's words where it has
+// them, and returns false.
 bool read_rules(const char* path, std::vector<LogRule>* rules);
-
-// The positions in `rules` of the rules whose text occurs in log[0, length),
-// in rule order. The log is scanned once for all rules; it may hold any
-// bytes, NUL included.
-std::vector<size_t> matching_rules(const std::vector<LogRule>& rules, const char* log, size_t length);

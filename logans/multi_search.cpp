@@ -1,65 +1,115 @@
+// Building the automaton: a trie of the patterns' heads, numbered chain by
+// chain, with failure links, complete rows for its first states and the
+// start filter over the patterns' first bytes.
 #include "logans/multi_search.h"
 
 #include <algorithm>
-#include <limits>
+#include <numeric>
 
 namespace {
 
-constexpr uint32_t kAbsent = std::numeric_limits<uint32_t>::max();
+// The complete rows take at most this much memory; states past it keep
+// their own edges only.
+constexpr size_t kRowBytes = 4u << 20;
 
-// The text is cut into this many pieces that are scanned side by side, each
-// by its own copy of the automaton: the steps of one copy depend on each
-// other, those of different copies do not, so the processor overlaps them.
-// search() steps the four copies by name.
-constexpr int kStreams = 4;
-static_assert(kStreams == 4, "search() names four copies");
+// A chain shorter than this is stepped through like any other state.
+constexpr uint16_t kShortestJump = 4;
+
+size_t common_prefix(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
 
 }  // namespace
 
-// What one search has found so far.
-class MultiSearch::Scan {
- public:
-  explicit Scan(const MultiSearch& automaton)
-      : automaton_(automaton),
-        found_(automaton.pattern_count_, false),
-        remaining_(automaton.pattern_count_),
-        reported_(automaton.own_.size(), 0) {
-    for (int id : automaton.empty_patterns_) mark(id);
-  }
+// The trie as it is first built: nodes in the order the sorted heads create
+// them, so that the children of a node come in increasing byte order.
+struct MultiSearch::Trie {
+  std::vector<uint32_t> parent{0};
+  std::vector<uint8_t> label{0};
+  std::vector<uint16_t> depth{0};
+  std::vector<int32_t> own{-1};
+  std::vector<uint32_t> child_at;  // children of n: child[child_at[n], child_at[n + 1])
+  std::vector<uint32_t> child;
 
-  // Records every pattern that ends in `state` (premultiplied). Each state's
-  // patterns are recorded once, however often the text reaches it.
-  void report(uint32_t state) {
-    int32_t s = static_cast<int32_t>(state / static_cast<uint32_t>(automaton_.classes_));
-    for (; s >= 0 && !reported_[s]; s = automaton_.suffix_output_[s]) {
-      reported_[s] = 1;
-      for (int32_t o = automaton_.own_[s]; o >= 0; o = automaton_.out_next_[o]) {
-        mark(automaton_.out_pattern_[o]);
+  size_t size() const { return parent.size(); }
+  size_t children(uint32_t n) const { return child_at[n + 1] - child_at[n]; }
+
+  void link_children() {
+    child_at.assign(size() + 1, 0);
+    for (size_t n = 1; n < size(); ++n) ++child_at[parent[n] + 1];
+    std::partial_sum(child_at.begin(), child_at.end(), child_at.begin());
+    child.resize(size() - 1);
+    std::vector<uint32_t> fill(child_at.begin(), child_at.end() - 1);
+    for (size_t n = 1; n < size(); ++n) child[fill[parent[n]]++] = static_cast<uint32_t>(n);
+  }
+};
+
+MultiSearch::MultiSearch(const std::vector<std::string_view>& patterns) : pattern_count_(patterns.size()) {
+  tails_.resize(patterns.size());
+  std::vector<std::string_view> heads(patterns.size());
+  std::vector<uint32_t> order;
+  for (size_t id = 0; id < patterns.size(); ++id) {
+    std::string_view p = patterns[id];
+    longest_ = std::max(longest_, p.size());
+    if (p.empty()) {
+      empty_patterns_.push_back(static_cast<uint32_t>(id));
+      continue;
+    }
+    heads[id] = p.substr(0, kAutomatonDepth);
+    if (p.size() > kAutomatonDepth) tails_[id] = std::string(p.substr(kAutomatonDepth));
+    order.push_back(static_cast<uint32_t>(id));
+  }
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return heads[a] < heads[b]; });
+
+  // Sorted heads: each one shares its first bytes with the one before and
+  // adds nodes for the rest.
+  Trie trie;
+  std::vector<uint32_t> path;  // path[d]: the previous head's node at depth d + 1
+  std::string_view previous;
+  bool used[256] = {};
+  for (uint32_t id : order) {
+    std::string_view head = heads[id];
+    size_t shared = common_prefix(previous, head);
+    path.resize(shared);
+    uint32_t node = shared > 0 ? path.back() : 0;
+    for (size_t d = shared; d < head.size(); ++d) {
+      unsigned char byte = static_cast<unsigned char>(head[d]);
+      used[byte] = true;
+      trie.parent.push_back(node);
+      trie.label.push_back(byte);
+      trie.depth.push_back(static_cast<uint16_t>(d + 1));
+      trie.own.push_back(-1);
+      node = static_cast<uint32_t>(trie.size() - 1);
+      path.push_back(node);
+    }
+    out_pattern_.push_back(id);
+    out_next_.push_back(trie.own[node]);
+    trie.own[node] = static_cast<int32_t>(out_pattern_.size() - 1);
+    previous = head;
+  }
+  trie.link_children();
+  const size_t count = trie.size();
+  std::vector<uint32_t> by_depth(count);
+  {
+    const std::vector<uint16_t> depth = number_states(trie);
+    std::iota(by_depth.begin(), by_depth.end(), 0);
+    std::stable_sort(by_depth.begin(), by_depth.end(), [&](uint32_t a, uint32_t b) { return depth[a] < depth[b]; });
+    link_failures(by_depth);
+
+    for (std::string_view& head : heads) head = head.substr(0, StartFilter::kWidth);
+    heads.erase(std::remove_if(heads.begin(), heads.end(), [](std::string_view h) { return h.empty(); }),
+                heads.end());
+    filter_ = StartFilter(heads);
+    if (filter_.on()) {
+      for (size_t s = 0; s < count; ++s) {
+        if (depth[s] < StartFilter::kWidth) kind_[s] |= kShallow | depth[s];
       }
     }
   }
 
-  bool complete() const { return remaining_ == 0; }
-  std::vector<bool> found() { return std::move(found_); }
-
- private:
-  void mark(int id) {
-    if (found_[id]) return;
-    found_[id] = true;
-    --remaining_;
-  }
-
-  const MultiSearch& automaton_;
-  std::vector<bool> found_;
-  size_t remaining_;
-  std::vector<uint8_t> reported_;
-};
-
-MultiSearch::MultiSearch(const std::vector<std::string>& patterns) : pattern_count_(patterns.size()) {
-  bool used[256] = {};
-  for (const std::string& pattern : patterns) {
-    for (unsigned char byte : pattern) used[byte] = true;
-  }
   for (int byte = 0; byte < 256; ++byte) {
     if (used[byte]) class_of_[byte] = static_cast<uint8_t>(classes_++);
   }
@@ -68,134 +118,124 @@ MultiSearch::MultiSearch(const std::vector<std::string>& patterns) : pattern_cou
     classes_ = 256;
     for (int byte = 0; byte < 256; ++byte) class_of_[byte] = static_cast<uint8_t>(byte);
   }
-
-  next_.assign(static_cast<size_t>(classes_), kAbsent);
-  own_.assign(1, -1);
-  for (size_t id = 0; id < patterns.size(); ++id) {
-    if (patterns[id].empty()) {
-      empty_patterns_.push_back(static_cast<int>(id));
-    } else {
-      add_pattern(patterns[id], static_cast<int>(id));
-    }
-  }
-  complete_transitions();
-  renumber_reporting_states_last();
+  row_count_ = static_cast<uint32_t>(std::min(count, kRowBytes / sizeof(uint32_t) / classes_));
+  for (size_t s = row_count_; s < count; ++s) kind_[s] |= kCompact;
+  mark_chains();
+  fill_rows(by_depth);
 }
 
-void MultiSearch::add_pattern(const std::string& pattern, int id) {
-  longest_ = std::max(longest_, pattern.size());
-  size_t state = 0;
-  for (unsigned char byte : pattern) {
-    size_t cell = state * classes_ + class_of_[byte];
-    if (next_[cell] == kAbsent) {
-      next_[cell] = static_cast<uint32_t>(own_.size());
-      own_.push_back(-1);
-      next_.resize(next_.size() + classes_, kAbsent);
-    }
-    state = next_[cell];
-  }
-  out_pattern_.push_back(id);
-  out_next_.push_back(own_[state]);
-  own_[state] = static_cast<int32_t>(out_pattern_.size() - 1);
-}
-
-// Breadth-first over the trie: a state's failure state (its longest proper
-// suffix that is also a trie state) is shallower, so its row is complete
-// when the state's own row is filled in.
-void MultiSearch::complete_transitions() {
-  std::vector<uint32_t> failure(own_.size(), 0);
-  suffix_output_.assign(own_.size(), -1);
-  std::vector<uint32_t> queue{0};
-  for (size_t head = 0; head < queue.size(); ++head) {
-    uint32_t s = queue[head];
-    for (int c = 0; c < classes_; ++c) {
-      uint32_t& cell = next_[s * classes_ + c];
-      uint32_t fallback = s == 0 ? 0 : next_[failure[s] * classes_ + c];
-      if (cell == kAbsent) {
-        cell = fallback;
-        continue;
-      }
-      failure[cell] = fallback;
-      suffix_output_[cell] = own_[fallback] >= 0 ? static_cast<int32_t>(fallback) : suffix_output_[fallback];
-      queue.push_back(cell);
-    }
-  }
-}
-
-// Puts the states that end a pattern after all others, so that the scan
-// tests one comparison per byte, and premultiplies the table's entries.
-void MultiSearch::renumber_reporting_states_last() {
-  const size_t count = own_.size();
-  auto reporting = [&](size_t s) { return own_[s] >= 0 || suffix_output_[s] >= 0; };
+// Heads of chains in breadth-first order; a chain's states follow its head.
+// Returns the states' depths.
+std::vector<uint16_t> MultiSearch::number_states(const Trie& trie) {
+  const size_t count = trie.size();
   std::vector<uint32_t> new_id(count);
+  std::vector<uint32_t> old_of(count);
+  std::vector<uint32_t> heads{0};
   uint32_t n = 0;
-  for (size_t s = 0; s < count; ++s) {
-    if (!reporting(s)) new_id[s] = n++;
-  }
-  first_reporting_ = n * static_cast<uint32_t>(classes_);
-  for (size_t s = 0; s < count; ++s) {
-    if (reporting(s)) new_id[s] = n++;
+  for (size_t h = 0; h < heads.size(); ++h) {
+    uint32_t node = heads[h];
+    for (;;) {
+      old_of[n] = node;
+      new_id[node] = n++;
+      if (trie.children(node) != 1) break;
+      node = trie.child[trie.child_at[node]];
+    }
+    for (uint32_t c = trie.child_at[node]; c < trie.child_at[node + 1]; ++c) heads.push_back(trie.child[c]);
   }
 
-  std::vector<uint32_t> next(next_.size());
-  std::vector<int32_t> own(count);
-  std::vector<int32_t> suffix_output(count);
+  std::vector<uint16_t> depth(count);
+  kind_.assign(count, 0);
+  label_.resize(count);
+  own_.resize(count);
+  edges_at_.assign(count + 1, 0);
   for (size_t s = 0; s < count; ++s) {
-    size_t row = static_cast<size_t>(new_id[s]) * classes_;
-    for (int c = 0; c < classes_; ++c) {
-      next[row + c] = new_id[next_[s * classes_ + c]] * static_cast<uint32_t>(classes_);
+    uint32_t old = old_of[s];
+    label_[s] = trie.label[old];
+    depth[s] = trie.depth[old];
+    own_[s] = trie.own[old];
+    if (trie.children(old) == 1) kind_[s] |= kOneChild;
+    if (trie.children(old) > 1) {
+      for (uint32_t c = trie.child_at[old]; c < trie.child_at[old + 1]; ++c) {
+        edge_byte_.push_back(trie.label[trie.child[c]]);
+        edge_target_.push_back(new_id[trie.child[c]]);
+      }
     }
-    own[new_id[s]] = own_[s];
-    suffix_output[new_id[s]] = suffix_output_[s] >= 0 ? static_cast<int32_t>(new_id[suffix_output_[s]]) : -1;
+    edges_at_[s + 1] = static_cast<uint32_t>(edge_byte_.size());
   }
-  next_.swap(next);
-  own_.swap(own);
-  suffix_output_.swap(suffix_output);
+  return depth;
 }
 
-std::vector<bool> MultiSearch::search(const char* text, size_t length) const {
-  Scan scan(*this);
-  if (scan.complete() || longest_ == 0) return scan.found();
-
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  const uint32_t* next = next_.data();
-  const uint8_t* class_of = class_of_;
-  const uint32_t limit = first_reporting_;
-
-  // Piece k starts at k * piece; its copy runs on past the piece's end by
-  // longest_ - 1 bytes, so that it sees every match that starts inside it.
-  // The last piece also takes the bytes left over by the division.
-  const size_t piece = length / kStreams;
-  const unsigned char* at[kStreams];
-  const unsigned char* end[kStreams];
-  for (int k = 0; k < kStreams; ++k) {
-    at[k] = bytes + k * piece;
-    size_t stop = k == kStreams - 1 ? length : std::min(length, (k + 1) * piece + longest_ - 1);
-    end[k] = bytes + stop;
-  }
-
-  // The four copies in named variables, so that they stay in registers.
-  uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-  for (size_t i = 0; i < piece; ++i) {
-    s0 = next[s0 + class_of[at[0][i]]];
-    s1 = next[s1 + class_of[at[1][i]]];
-    s2 = next[s2 + class_of[at[2][i]]];
-    s3 = next[s3 + class_of[at[3][i]]];
-    if (((s0 >= limit) | (s1 >= limit) | (s2 >= limit) | (s3 >= limit)) == 0) continue;
-    for (uint32_t s : {s0, s1, s2, s3}) {
-      if (s >= limit) scan.report(s);
+// A state's failure state is its longest proper suffix in the trie, which is
+// shallower: taking states by depth, it is known when its children need it.
+void MultiSearch::link_failures(const std::vector<uint32_t>& by_depth) {
+  const size_t count = kind_.size();
+  failure_.assign(count, 0);
+  suffix_output_.assign(count, -1);
+  auto link = [&](uint32_t parent, uint32_t child) {
+    uint32_t fallback = 0;
+    if (parent != 0) {
+      for (uint32_t f = failure_[parent];; f = failure_[f]) {
+        uint32_t next = go(f, label_[child]);
+        if (next != kNone) {
+          fallback = next;
+          break;
+        }
+        if (f == 0) break;
+      }
     }
-    if (scan.complete()) return scan.found();
+    failure_[child] = fallback;
+    suffix_output_[child] = own_[fallback] >= 0 ? static_cast<int32_t>(fallback) : suffix_output_[fallback];
+  };
+  for (uint32_t s : by_depth) {
+    if (kind_[s] & kOneChild) link(s, s + 1);
+    for (uint32_t e = edges_at_[s]; e < edges_at_[s + 1]; ++e) link(s, edge_target_[e]);
   }
-  const uint32_t state[kStreams] = {s0, s1, s2, s3};
-  for (int k = 0; k < kStreams; ++k) {
-    uint32_t s = state[k];
-    for (const unsigned char* p = at[k] + piece; p < end[k]; ++p) {
-      s = next[s + class_of[*p]];
-      if (s < limit) continue;
-      scan.report(s);
-      if (scan.complete()) return scan.found();
+  for (size_t s = 0; s < count; ++s) {
+    if (own_[s] >= 0 || suffix_output_[s] >= 0) kind_[s] |= kReport;
+  }
+}
+
+// A chain jump from a state passes states with one child that end no
+// pattern; it stops at the first state that does, or that has not one
+// child.
+void MultiSearch::mark_chains() {
+  const size_t count = kind_.size();
+  chain_.assign(count, 0);
+  for (size_t s = count; s-- > 0;) {
+    if (!(kind_[s] & kOneChild)) continue;
+    uint8_t next = kind_[s + 1];
+    bool through = (next & kOneChild) && !(next & kReport);
+    chain_[s] = static_cast<uint16_t>(1 + (through ? chain_[s + 1] : 0));
+    if (chain_[s] >= kShortestJump) kind_[s] |= kChain;
+  }
+}
+
+// Rows by depth: a state's row falls back on rows of shallower states.
+void MultiSearch::fill_rows(const std::vector<uint32_t>& by_depth) {
+  unsigned char byte_of[256] = {};
+  for (int byte = 255; byte >= 0; --byte) byte_of[class_of_[byte]] = static_cast<unsigned char>(byte);
+  rows_.assign(static_cast<size_t>(row_count_) * classes_, 0);
+  for (uint32_t s : by_depth) {
+    if (s >= row_count_) continue;
+    for (int c = 0; c < classes_; ++c) {
+      unsigned char byte = byte_of[c];
+      uint32_t target = go(s, byte);
+      if (target == kNone) target = s == 0 ? 0 : step(failure_[s], byte);
+      rows_[static_cast<size_t>(s) * classes_ + c] =
+          (kind_[target] & kSpecialKinds) ? kSpecial | target : target * static_cast<uint32_t>(classes_);
     }
   }
-  return scan.found();
+}
+
+size_t MultiSearch::memory() const {
+  size_t bytes = sizeof *this;
+  for (const std::string& tail : tails_) bytes += tail.capacity();
+  bytes += tails_.capacity() * sizeof(std::string) + empty_patterns_.capacity() * sizeof(uint32_t);
+  bytes += kind_.capacity() + label_.capacity() + edge_byte_.capacity();
+  bytes += (failure_.capacity() + edges_at_.capacity() + out_pattern_.capacity() + edge_target_.capacity() +
+            rows_.capacity()) *
+           sizeof(uint32_t);
+  bytes += (own_.capacity() + suffix_output_.capacity() + out_next_.capacity()) * sizeof(int32_t);
+  bytes += chain_.capacity() * sizeof(uint16_t);
+  return bytes;
 }

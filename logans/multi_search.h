@@ -1,45 +1,123 @@
-// Finding which of many texts occur in one large buffer, in a single pass.
+// Finding which of many texts occur in a large text, in a single pass.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// An Aho-Corasick automaton over all patterns at once, compiled into a
-// complete transition table (no failure links are followed while scanning),
-// so the cost of a search grows with the text's length and not with the
-// number of patterns. Bytes that occur in no pattern share one column of the
-// table, which keeps it small; the text may hold any bytes, NUL included.
+#include "logans/start_filter.h"
+
+// An Aho-Corasick automaton over all patterns at once, so that the cost of a
+// search grows with the text's length and not with the number of patterns.
+//
+// Memory follows the patterns' size. The automaton holds the first
+// kAutomatonDepth bytes of each pattern; a longer pattern's remaining bytes
+// are compared where its head was found. States are numbered chain by chain
+// (a run of states with one child each gets consecutive numbers), and only
+// the first states, where a scan spends nearly all its time, get a complete
+// row of transitions over byte classes; the others keep their own edges and
+// a failure link.
+//
+// A scan goes fast through the text in three ways: while the automaton is in
+// one of its first states, a vectorised filter skips to the next place where
+// some pattern may start; a chain is compared with the text in one go; and a
+// step between states with complete rows is a single table load.
 class MultiSearch {
  public:
-  explicit MultiSearch(const std::vector<std::string>& patterns);
+  // Pattern bytes held in the automaton; longer patterns are compared
+  // beyond it.
+  static constexpr size_t kAutomatonDepth = 256;
 
-  // found[i] tells whether patterns[i] occurs in text[0, length) as an exact,
-  // case-sensitive substring. An empty pattern occurs in every text.
+  // The patterns are copied as far as needed; the views may die afterwards.
+  explicit MultiSearch(const std::vector<std::string_view>& patterns);
+
+  // What one search over a text, or over the pieces of one text, has found.
+  class Matches {
+   public:
+    explicit Matches(const MultiSearch& automaton);
+    // found()[i] tells whether patterns[i] occurred.
+    const std::vector<bool>& found() const { return found_; }
+    bool complete() const { return remaining_ == 0; }
+
+   private:
+    friend class MultiSearch;
+    void mark(size_t id);
+
+    std::vector<bool> found_;
+    size_t remaining_;
+    // Per state: every pattern it ends, through its failure links too, was
+    // found; reaching it again has nothing to add.
+    std::vector<uint8_t> settled_;
+  };
+
+  // Records in `matches` every pattern that occurs in text[0, length) as an
+  // exact, case-sensitive substring. The text may hold any bytes, NUL
+  // included. A match that runs past the text's end is not seen: the pieces
+  // of a larger text must overlap by longest() - 1 bytes.
+  void search(const char* text, size_t length, Matches* matches) const;
+
+  // found[i] tells whether patterns[i] occurs in text[0, length). An empty
+  // pattern occurs in every text.
   std::vector<bool> search(const char* text, size_t length) const;
 
+  size_t longest() const { return longest_; }
+  // Bytes held by the automaton and its filter.
+  size_t memory() const;
+
  private:
-  class Scan;
+  struct Trie;
 
-  void add_pattern(const std::string& pattern, int id);
-  void complete_transitions();
-  void renumber_reporting_states_last();
+  std::vector<uint16_t> number_states(const Trie& trie);
+  void link_failures(const std::vector<uint32_t>& by_depth);
+  void fill_rows(const std::vector<uint32_t>& by_depth);
+  void mark_chains();
+  // The state after `byte`, failure links followed.
+  uint32_t step(uint32_t state, unsigned char byte) const;
+  // The trie's own edge for `byte`, or kNone.
+  uint32_t go(uint32_t state, unsigned char byte) const;
+  void report(uint32_t state, const unsigned char* text, size_t at, size_t length, Matches* matches) const;
 
-  int classes_ = 1;           // columns of the table: class 0 is every unused byte
-  uint8_t class_of_[256] = {};
-  // next_[state * classes_ + class]; while scanning, states are kept
-  // premultiplied by classes_ so that a step is a single load.
-  std::vector<uint32_t> next_;
-  // Per state (not premultiplied): first entry of its own pattern list, and
-  // the nearest state on its failure path that ends a pattern (or -1).
-  std::vector<int32_t> own_;
-  std::vector<int32_t> suffix_output_;
-  std::vector<int32_t> out_pattern_;  // pattern ids of the lists ...
-  std::vector<int32_t> out_next_;     // ... chained through this
-  // States from here on (premultiplied) end at least one pattern.
-  uint32_t first_reporting_ = 0;
   size_t pattern_count_ = 0;
   size_t longest_ = 0;
-  std::vector<int> empty_patterns_;
+  std::vector<uint32_t> empty_patterns_;
+  // Beyond kAutomatonDepth bytes: the rest of each long pattern, by id.
+  std::vector<std::string> tails_;
+
+  static constexpr uint32_t kNone = 0xffffffffu;
+  // Per state, kind_ holds these flags and, with kShallow, the depth.
+  static constexpr uint8_t kReport = 0x80;   // ends a pattern, or a suffix of it does
+  static constexpr uint8_t kOneChild = 0x40;  // its only child is the next state
+  static constexpr uint8_t kCompact = 0x20;   // has no complete row
+  static constexpr uint8_t kShallow = 0x10;   // the filter may take over here
+  static constexpr uint8_t kChain = 0x08;     // a chain jump starts here
+  static constexpr uint8_t kDepth = 0x03;
+  // Kinds that a step must stop at rather than go on in the rows.
+  static constexpr uint8_t kSpecialKinds = kReport | kCompact | kShallow | kChain;
+  static_assert(StartFilter::kWidth - 1 <= kDepth, "a shallow state's depth fits its kind");
+
+  std::vector<uint8_t> kind_;
+  std::vector<uint32_t> failure_;
+  std::vector<uint8_t> label_;     // byte of the edge into the state
+  std::vector<uint32_t> edges_at_;  // states with several children: their edges
+  std::vector<uint16_t> chain_;     // length of the chain from the state, at most kAutomatonDepth
+  std::vector<int32_t> own_;        // first entry of the state's pattern list, or -1
+  std::vector<int32_t> suffix_output_;  // nearest state on the failure path that ends a pattern
+  std::vector<uint32_t> out_pattern_;   // pattern lists, chained through out_next_
+  std::vector<int32_t> out_next_;
+  // Edges of states with several children, sorted by byte per state.
+  std::vector<uint8_t> edge_byte_;
+  std::vector<uint32_t> edge_target_;
+
+  // Complete rows for the first row_count_ states, over byte classes. An
+  // entry is the target's row offset (state * classes_), or, for a target
+  // that needs more than a table load, kSpecial | state.
+  static constexpr uint32_t kSpecial = 0x80000000u;
+  int classes_ = 1;
+  uint8_t class_of_[256] = {};
+  uint32_t row_count_ = 0;
+  std::vector<uint32_t> rows_;
+
+  StartFilter filter_;
 };

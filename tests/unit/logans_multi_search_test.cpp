@@ -9,6 +9,10 @@
 
 namespace {
 
+std::vector<bool> search(const std::vector<std::string>& patterns, const std::string& text) {
+  return MultiSearch(std::vector<std::string_view>(patterns.begin(), patterns.end())).search(text.data(), text.size());
+}
+
 std::vector<bool> naive(const std::vector<std::string>& patterns, const std::string& text) {
   std::vector<bool> found;
   for (const std::string& p : patterns) found.push_back(text.find(p) != std::string::npos);
@@ -42,7 +46,7 @@ TEST(MultiSearch, AgreesWithNaiveSearchOnRandomInputs) {
         patterns.push_back(text.substr(text.size() - 5));
         patterns.push_back(text.substr(0, 3));
       }
-      ASSERT_EQ(MultiSearch(patterns).search(text.data(), text.size()), naive(patterns, text))
+      ASSERT_EQ(search(patterns, text), naive(patterns, text))
           << "alphabet size " << alphabet.size() << " round " << round;
     }
   }
@@ -65,7 +69,7 @@ TEST(MultiSearch, EdgeCases) {
       {"case-sensitive", {"Fatal"}, "fatal", {false}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MultiSearch(c.patterns).search(c.text.data(), c.text.size()), c.expected) << c.name;
+    EXPECT_EQ(search(c.patterns, c.text), c.expected) << c.name;
   }
 }
 
@@ -76,7 +80,7 @@ TEST(MultiSearch, AllByteValuesInPatterns) {
   for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
   std::vector<std::string> patterns = {every, every.substr(250) + every.substr(0, 3), "\x01\x02"};
   std::string text = "zz" + every.substr(200) + every.substr(0, 10);
-  EXPECT_EQ(MultiSearch(patterns).search(text.data(), text.size()), naive(patterns, text));
+  EXPECT_EQ(search(patterns, text), naive(patterns, text));
 }
 
 }  // namespace

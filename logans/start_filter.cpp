@@ -1,0 +1,52 @@
+#include "logans/start_filter.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// With more different heads than this, each group holds so many that the
+// masks admit most bytes, and the filter would only slow the scan down.
+constexpr size_t kMostHeads = 64;
+
+}  // namespace
+
+StartFilter::StartFilter(const std::vector<std::string_view>& heads) {
+  std::vector<std::string_view> distinct(heads);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  if (distinct.empty() || distinct.size() > kMostHeads) return;
+
+  // Neighbours in sorted order share their first bytes, so a group of them
+  // admits few bytes that none of them has.
+  for (size_t i = 0; i < distinct.size(); ++i) {
+    const uint8_t bit = static_cast<uint8_t>(1u << (i * kBuckets / distinct.size()));
+    std::string_view head = distinct[i];
+    for (size_t j = 0; j < kWidth; ++j) {
+      for (int half = 0; half < 16; ++half) {
+        // Past a short head's end any byte may follow.
+        bool any = j >= head.size();
+        if (any || (static_cast<unsigned char>(head[j]) & 15) == half) low_[j][half] |= bit;
+        if (any || (static_cast<unsigned char>(head[j]) >> 4) == half) high_[j][half] |= bit;
+      }
+    }
+  }
+  for (size_t j = 0; j < kWidth; ++j) {
+    for (int v = 0; v < 256; ++v) byte_[j][v] = low_[j][v & 15] & high_[j][v >> 4];
+  }
+  next_ = next_start_avx2 != nullptr ? next_start_avx2 : next_start_scalar;
+}
+
+size_t next_start_scalar(const StartFilter& f, const unsigned char* text, size_t from, size_t end) {
+  size_t p = from;
+  for (; p + StartFilter::kWidth <= end; ++p) {
+    if (f.byte_[0][text[p]] & f.byte_[1][text[p + 1]] & f.byte_[2][text[p + 2]]) return p;
+  }
+  // The last positions: the bytes past the end may be anything.
+  for (; p < end; ++p) {
+    uint8_t m = f.byte_[0][text[p]];
+    if (p + 1 < end) m &= f.byte_[1][text[p + 1]];
+    if (m != 0) return p;
+  }
+  return end;
+}
