@@ -8,10 +8,6 @@
 
 namespace {
 
-// The complete rows take at most this much memory; states past it keep
-// their own edges only.
-constexpr size_t kRowBytes = 4u << 20;
-
 // A chain shorter than this is stepped through like any other state.
 constexpr uint16_t kShortestJump = 4;
 
@@ -47,7 +43,8 @@ struct MultiSearch::Trie {
   }
 };
 
-MultiSearch::MultiSearch(const std::vector<std::string_view>& patterns) : pattern_count_(patterns.size()) {
+MultiSearch::MultiSearch(const std::vector<std::string_view>& patterns, size_t row_bytes)
+    : pattern_count_(patterns.size()) {
   tails_.resize(patterns.size());
   std::vector<std::string_view> heads(patterns.size());
   std::vector<uint32_t> order;
@@ -118,7 +115,7 @@ MultiSearch::MultiSearch(const std::vector<std::string_view>& patterns) : patter
     classes_ = 256;
     for (int byte = 0; byte < 256; ++byte) class_of_[byte] = static_cast<uint8_t>(byte);
   }
-  row_count_ = static_cast<uint32_t>(std::min(count, kRowBytes / sizeof(uint32_t) / classes_));
+  row_count_ = static_cast<uint32_t>(std::clamp<size_t>(row_bytes / sizeof(uint32_t) / classes_, 1, count));
   for (size_t s = row_count_; s < count; ++s) kind_[s] |= kCompact;
   mark_chains();
   fill_rows(by_depth);

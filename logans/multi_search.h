@@ -30,8 +30,12 @@ class MultiSearch {
   // beyond it.
   static constexpr size_t kAutomatonDepth = 256;
 
+  // Memory the complete rows may take.
+  static constexpr size_t kRowBytes = 4u << 20;
+
   // The patterns are copied as far as needed; the views may die afterwards.
-  explicit MultiSearch(const std::vector<std::string_view>& patterns);
+  // The root always has a complete row, whatever `row_bytes` allows.
+  explicit MultiSearch(const std::vector<std::string_view>& patterns, size_t row_bytes = kRowBytes);
 
   // What one search over a text, or over the pieces of one text, has found.
   class Matches {

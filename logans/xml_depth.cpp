@@ -53,11 +53,11 @@ size_t xml_depth(const char* chars, size_t length, size_t limit) {
       i = after(text, i + 4, "-->");
     } else if (starts(text, i, "<![CDATA[")) {
       i = after(text, i + 9, "]]>");
-    } else if (starts(text, i, "<!") || starts(text, i, "<?") || !name_start(text, i + 1)) {
-      i = after(text, i + 2, ">");
     } else if (starts(text, i, "</")) {
       if (depth > 0) --depth;
       i = after(text, i + 2, ">");
+    } else if (starts(text, i, "<!") || starts(text, i, "<?") || !name_start(text, i + 1)) {
+      i = after(text, i + 1, ">");
     } else {
       bool empty = false;
       i = tag_end(text, i + 1, &empty);

@@ -26,8 +26,8 @@ const char* const kHostDirs[] = {"/usr", "/etc"};
 const char* const kRootLinks[] = {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"};
 
 // Host devices bound over the board's placeholders of the same name.
-const char* const kHostDevices[] = {"/dev/null", "/dev/zero",  "/dev/urandom",
-                                    "/dev/random", "/dev/tty", "/dev/fuse"};
+const char* const kHostDevices[] = {"/dev/null",   "/dev/zero", "/dev/full", "/dev/urandom",
+                                    "/dev/random", "/dev/tty",  "/dev/fuse"};
 
 void bind(const std::string& from, const std::string& to, bool readOnly) {
   if (mount(from.c_str(), to.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)

@@ -82,6 +82,7 @@ copy /data/zy-m-file/logAns/rules.xml log-rules.xml
 copy /dev/mem empty
 copy /dev/null empty
 copy /dev/zero empty
+copy /dev/full empty
 copy /dev/random empty
 copy /dev/urandom empty
 copy /dev/tty empty

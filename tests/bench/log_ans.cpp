@@ -1,8 +1,10 @@
-// -log-ans -f on a 200 MB log against grep -F -c -f on the same log, with
-// rules files of 10, 100 and 1000 rules: wall time and peak memory of each,
-// side by side. Prints a Markdown table for BENCHMARKS.md.
+// -log-ans -f against ripgrep, grep -F and Hyperscan on one large log, at
+// 10, 100, 1000 and 5000 rules: wall time and peak memory of each whole
+// process, and the size of zy-m's automaton. Prints Markdown tables for
+// BENCHMARKS.md.
 //
-//   build/bench/bench_log_ans [log size in MiB, default 200]
+//   build/bench/bench_log_ans [log MiB, default 200] [turns, default 7]
+//   build/bench/bench_log_ans --memory   (1 GiB log; 16 MB rules files)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,28 +14,29 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "harness/board.h"
+#include "logans/multi_search.h"
 
 namespace {
 
 const char* const kLog = "/data/bench.log";
 const char* const kRules = "/data/zy-m-file/logAns/rules.xml";
-const int kRuleCounts[] = {10, 100, 1000};
-const int kRepeats = 5;
+const int kRuleCounts[] = {10, 100, 1000, 5000};
 
 const char* const kTags[] = {"SurfaceFlinger", "ActivityManager", "hwcomposer", "mali",     "BootAnimation",
                              "init",           "Zygote",          "PackageManager", "WindowManager",
                              "audio_hw",       "Camera3",         "TQA",        "lxo_drv",  "vndksupport"};
 
 // Words of the log's messages; rules are made of the same words, so the
-// automaton meets many partial matches, as it does with real rules.
+// search meets many partial matches, as it does with real rules.
 std::vector<std::string> vocabulary(std::mt19937& rng) {
   std::uniform_int_distribution<int> length(2, 9), letter('a', 'z');
   std::vector<std::string> words(3000);
@@ -44,11 +47,11 @@ std::vector<std::string> vocabulary(std::mt19937& rng) {
   return words;
 }
 
-std::string rule_text(std::mt19937& rng, const std::vector<std::string>& words) {
+// A tag and words up to about `size` characters.
+std::string rule_text(std::mt19937& rng, const std::vector<std::string>& words, size_t size) {
   std::uniform_int_distribution<size_t> tag(0, std::size(kTags) - 1), word(0, words.size() - 1);
-  std::uniform_int_distribution<int> count(2, 5);
   std::string text = std::string(kTags[tag(rng)]) + ":";
-  for (int i = count(rng); i > 0; --i) text += " " + words[word(rng)];
+  while (text.size() < size) text += " " + words[word(rng)];
   return text;
 }
 
@@ -84,12 +87,13 @@ void write_log(const std::string& path, size_t bytes, std::mt19937& rng, const s
 
 struct Run {
   double seconds;
-  long max_rss_kb;
+  double peak_mib;
   std::string out;
 };
 
-// Runs a program with its output in a file; times it and takes the peak
-// resident size of it and the processes it waited for.
+// Runs a program with its output in a file (grep stops at its first match
+// when writing to /dev/null); times it and takes the peak resident size of
+// it and of the processes it waited for.
 Run measure(const std::vector<std::string>& argv, const std::string& out_path) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -112,29 +116,22 @@ Run measure(const std::vector<std::string>& argv, const std::string& out_path) {
   std::ifstream in(out_path);
   std::stringstream text;
   text << in.rdbuf();
-  return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss, text.str()};
+  return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss / 1024.0, text.str()};
 }
 
-// The best of kRepeats runs of each program, run in turns so that a busy
-// spell of the machine slows both alike. A first run of each brings the log
-// into the page cache.
-std::pair<Run, Run> best_of_both(const std::vector<std::string>& first, const std::vector<std::string>& second,
-                                 const std::string& out_path) {
-  Run a = measure(first, out_path);
-  Run b = measure(second, out_path);
-  for (int i = 0; i < kRepeats; ++i) {
-    Run r = measure(first, out_path);
-    if (r.seconds < a.seconds) a = r;
-    r = measure(second, out_path);
-    if (r.seconds < b.seconds) b = r;
-  }
-  return {a, b};
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-std::string summary_of(const std::string& out) {
-  size_t at = out.find("VN-");
-  if (at == std::string::npos) return "(no summary)";
-  return out.substr(at, out.find(" !!!", at) - at);
+// The count in zy-m's summary line: distinct rules found.
+std::string zym_found(const std::string& out) {
+  if (out.find("VN-SUCCESS") != std::string::npos) return "0";
+  size_t at = out.find("VN-ERR: find ");
+  if (at == std::string::npos) return "?";
+  at += std::strlen("VN-ERR: find ");
+  return out.substr(at, out.find(' ', at) - at);
 }
 
 std::string trimmed(std::string text) {
@@ -142,14 +139,32 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-}  // namespace
+void write_rules(const vb::Board& board, const std::vector<std::string>& texts, const std::string& list_path) {
+  std::string xml = "<?xml version=\"1.0\"?>\n<rules>\n";
+  std::ofstream list(list_path, std::ios::binary);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    xml += "  <rule><log_id>R" + std::to_string(i) + "</log_id><match_str>" + texts[i] +
+           "</match_str><advice>check " + std::to_string(i) + "</advice></rule>\n";
+    list << texts[i] << '\n';
+  }
+  board.write(kRules, xml + "</rules>\n");
+}
 
-int main(int argc, char** argv) {
-  const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
+size_t automaton_bytes(const std::vector<std::string>& texts) {
+  return MultiSearch(std::vector<std::string_view>(texts.begin(), texts.end())).memory();
+}
+
+struct Program {
+  const char* name;
+  std::vector<std::string> argv;
+};
+
+void speed(size_t megabytes, int turns) {
   std::mt19937 rng(20240601);
   const std::vector<std::string> words = vocabulary(rng);
   std::vector<std::string> rules;
-  for (int i = 0; i < kRuleCounts[std::size(kRuleCounts) - 1]; ++i) rules.push_back(rule_text(rng, words));
+  std::uniform_int_distribution<size_t> size(60, 120);
+  for (int i = 0; i < kRuleCounts[std::size(kRuleCounts) - 1]; ++i) rules.push_back(rule_text(rng, words, size(rng)));
 
   vb::Board board("vn4830");
   std::fprintf(stderr, "writing a %zu MiB log...\n", megabytes);
@@ -157,26 +172,101 @@ int main(int argc, char** argv) {
   const std::string patterns = board.host("/data/patterns.txt");
   const std::string out = board.host("/data/bench.out");
 
-  std::printf("| rules | zy-m -log-ans -f | grep -F -c -f | zy-m peak RSS | grep peak RSS | zy-m result | grep result |\n");
-  std::printf("|---:|---:|---:|---:|---:|---|---|\n");
-  for (int count : kRuleCounts) {
-    std::string xml = "<?xml version=\"1.0\"?>\n<rules>\n";
-    std::ofstream list(patterns, std::ios::binary);
-    for (int i = 0; i < count; ++i) {
-      xml += "  <rule><log_id>R" + std::to_string(i) + "</log_id><match_str>" + rules[i] +
-             "</match_str><advice>check " + std::to_string(i) + "</advice></rule>\n";
-      list << rules[i] << '\n';
-    }
-    list.close();
-    board.write(kRules, xml + "</rules>\n");
+  std::vector<Program> programs = {
+      {"zy-m", {ZYM_BUILD_DIR "/vboard", "run", board.dir(), "--", "zy-m", "-log-ans", "-f", kLog}},
+      {"rg", {"/usr/bin/rg", "-F", "-c", "-f", patterns, board.host(kLog)}},
+      {"grep", {"/usr/bin/grep", "-F", "-c", "-f", patterns, board.host(kLog)}},
+#ifdef ZYM_BENCH_HYPERSCAN
+      {"hyperscan", {ZYM_BENCH_HYPERSCAN, patterns, board.host(kLog)}},
+#endif
+  };
+  programs.erase(std::remove_if(programs.begin(), programs.end(),
+                                [](const Program& p) { return access(p.argv[0].c_str(), X_OK) != 0; }),
+                 programs.end());
 
-    auto [zym, grep] = best_of_both({ZYM_BUILD_DIR "/vboard", "run", board.dir(), "--", "zy-m", "-log-ans", "-f", kLog},
-                                    {"/usr/bin/grep", "-F", "-c", "-f", patterns, board.host(kLog)}, out);
-    std::printf("| %d | %.3f s | %.3f s | %.1f MiB | %.1f MiB | %s | %s matching lines |\n", count, zym.seconds,
-                grep.seconds, zym.max_rss_kb / 1024.0, grep.max_rss_kb / 1024.0, summary_of(zym.out).c_str(),
-                trimmed(grep.out).c_str());
+  std::printf("| rules | automaton |");
+  for (const Program& p : programs) std::printf(" %s |", p.name);
+  for (size_t i = 1; i < programs.size(); ++i) std::printf(" %s / zy-m |", programs[i].name);
+  for (const Program& p : programs) std::printf(" %s peak |", p.name);
+  std::printf(" found (zy-m rules; rg, grep lines; hyperscan literals) |\n|---:|---:|");
+  for (size_t i = 0; i < 3 * programs.size() - 1; ++i) std::printf("---:|");
+  std::printf("---|\n");
+
+  for (int count : kRuleCounts) {
+    std::vector<std::string> texts(rules.begin(), rules.begin() + count);
+    write_rules(board, texts, patterns);
+    // A first run of each brings the log and the program into the caches.
+    std::vector<Run> last(programs.size());
+    for (size_t i = 0; i < programs.size(); ++i) last[i] = measure(programs[i].argv, out);
+    std::vector<std::vector<double>> seconds(programs.size()), peak(programs.size()), ratio(programs.size());
+    for (int t = 0; t < turns; ++t) {
+      for (size_t i = 0; i < programs.size(); ++i) {
+        last[i] = measure(programs[i].argv, out);
+        seconds[i].push_back(last[i].seconds);
+        peak[i].push_back(last[i].peak_mib);
+      }
+      for (size_t i = 1; i < programs.size(); ++i) ratio[i].push_back(seconds[i].back() / seconds[0].back());
+    }
+    std::printf("| %d | %.1f MiB |", count, automaton_bytes(texts) / 1048576.0);
+    for (size_t i = 0; i < programs.size(); ++i) std::printf(" %.3f s |", median(seconds[i]));
+    for (size_t i = 1; i < programs.size(); ++i) std::printf(" %.2f |", median(ratio[i]));
+    for (size_t i = 0; i < programs.size(); ++i) std::printf(" %.1f MiB |", median(peak[i]));
+    std::printf(" %s", zym_found(last[0].out).c_str());
+    for (size_t i = 1; i < programs.size(); ++i) std::printf(", %s", trimmed(last[i].out).c_str());
+    std::printf(" |\n");
     std::fflush(stdout);
   }
-  std::printf("\nlog: %zu MiB; times are the best of %d runs after one warm-up run\n", megabytes, kRepeats);
+  std::printf("\nlog: %zu MiB; medians of %d turns after one warm-up run of each\n", megabytes, turns);
+}
+
+// Peak memory of zy-m on a 1 GiB log, and with rules files of 16 MB.
+void memory() {
+  std::mt19937 rng(7);
+  const std::vector<std::string> words = vocabulary(rng);
+  vb::Board board("vn4830");
+  const std::string list = board.host("/data/patterns.txt");
+  const std::vector<std::string> zym = {ZYM_BUILD_DIR "/vboard", "run", board.dir(), "--", "zy-m",
+                                        "-log-ans", "-f", kLog};
+  const std::string out = board.host("/data/bench.out");
+  std::printf("| log | rules file | automaton | zy-m time | zy-m peak | result |\n|---|---|---:|---:|---:|---|\n");
+  auto row = [&](const char* log, const char* what, const std::vector<std::string>& texts) {
+    write_rules(board, texts, list);
+    Run r = measure(zym, out);
+    std::printf("| %s | %s | %.1f MiB | %.2f s | %.1f MiB | %s rules found |\n", log, what,
+                automaton_bytes(texts) / 1048576.0, r.seconds, r.peak_mib, zym_found(r.out).c_str());
+    std::fflush(stdout);
+  };
+
+  std::vector<std::string> rules;
+  std::uniform_int_distribution<size_t> size(60, 120);
+  for (int i = 0; i < 5000; ++i) rules.push_back(rule_text(rng, words, size(rng)));
+  std::fprintf(stderr, "writing a 1 GiB log...\n");
+  write_log(board.host(kLog), size_t{1} << 30, rng, words, {rules[3], rules[2]});
+  measure(zym, out);
+  row("1 GiB", "10 rules", std::vector<std::string>(rules.begin(), rules.begin() + 10));
+  row("1 GiB", "5000 rules", rules);
+
+  write_log(board.host(kLog), size_t{16} << 20, rng, words, {});
+  std::string one(16u << 20, 'x');
+  for (size_t i = 0; i < one.size(); i += 7) one[i] = static_cast<char>('a' + i % 23);
+  row("16 MiB", "one rule of 16 MiB", {one});
+  std::vector<std::string> many;
+  for (size_t total = 0; total < (16u << 20);) {
+    many.push_back(rule_text(rng, words, 90));
+    total += many.back().size() + 80;
+  }
+  row("16 MiB", (std::to_string(many.size()) + " rules of 90 characters (16 MiB)").c_str(), many);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) {
+    memory();
+    return 0;
+  }
+  const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
+  const int turns = argc > 2 ? std::atoi(argv[2]) : 7;
+  speed(megabytes, turns);
   return 0;
 }
