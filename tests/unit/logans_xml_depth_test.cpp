@@ -24,7 +24,7 @@ TEST(XmlDepth, FollowsTheLexicalStructure) {
       // '<' before anything but a name is skipped to the next '>', as the
       // parser skips what it does not know.
       {"text < 3 and <a>", 0},
-      {"<a>text < 3 and </a><b>", 1},
+      {"<a>text < 3 and </a><b>", 2},
       {"<!-- </a></a></a> --><a><a><a>", 3},
       {"<r>" + std::string(1000, ' ') + "</r><r><r></r></r>", 2},
   };
