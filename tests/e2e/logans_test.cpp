@@ -186,4 +186,96 @@ TEST(LogAns, RulesFileFailures) {
   }
 }
 
+// Rules files the parser cannot take safely end as a malformed file does:
+// one line on standard error, nothing more on standard output. A file
+// nested as deep as the bound allows still loads.
+TEST(LogAns, HostileRulesFiles) {
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "<a>";
+  std::string bound = "<r>", one_more = "<r>";
+  for (int i = 1; i < 256; ++i) bound += "<n>";
+  for (int i = 1; i < 256; ++i) bound += "</n>";
+  for (int i = 1; i < 257; ++i) one_more += "<n>";
+  for (int i = 1; i < 257; ++i) one_more += "</n>";
+  struct Case {
+    const char* name;
+    std::vector<std::string> make;  // a command that makes the rules file, or none
+    std::string rules;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {"40000 nested elements", {}, deep, "", "Error elements nested too deeply.\n"},
+      {"257 levels", {}, one_more + "</r>", "", "Error elements nested too deeply.\n"},
+      {"256 levels", {}, bound + "</r>", kPass + kTime, ""},
+      {"a directory", {"mkdir", kRules}, "", "", "Failed to open file\n"},
+      {"larger than 32 MiB", {"truncate", "-s", "33M", kRules}, "", "", "Error document too large.\n"},
+  };
+  vb::Board board("vn4830");
+  board.write(kLog, "alpha\n");
+  for (const Case& c : cases) {
+    board.run({"rm", "-rf", kRules});
+    if (c.make.empty()) {
+      board.write(kRules, c.rules);
+    } else {
+      board.run(c.make);
+    }
+    vb::Result r = board.zym({"-log-ans", "-f", kLog});
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(without_time(r.out), kSearching + c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+  }
+}
+
+// A capture that did not complete is no log to pass: no logcat on the
+// board, or a /data without room (the capture file on /dev/full).
+TEST(LogAns, FailedCapturesAreReported) {
+  struct Case {
+    const char* name;
+    void (*fault)(const vb::Board&);
+    int status;
+    const char* err;  // part of the shell's or the tool's complaint
+  };
+  const Case cases[] = {
+      {"no logcat", [](const vb::Board& b) { b.fault("notool", "logcat"); }, 127, "logcat"},
+      {"full /data", [](const vb::Board& b) { b.run({"ln", "-sf", "/dev/full", kCapture}); }, 1,
+       "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    vb::Board board("vn4840");
+    c.fault(board);
+    vb::Result r = board.zym({"-log-ans"});
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, kSearching + "\nERR:log-ans logcat capture failed with status " + std::to_string(c.status) +
+                         ", log not analysed ! \n")
+        << c.name;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+  }
+}
+
+// Logs that have no length are read to their end: a pipe through
+// /dev/stdin, a /proc file.
+TEST(LogAns, LogsWithoutLength) {
+  vb::Board board("vn4820");
+  board.write(kRules, rules(rule("A", "alpha", "a") + rule("ARGS", "-log-ans", "own command line")));
+  board.write(kLog, std::string(100000, '.') + "alpha\n");
+  vb::Result piped = board.run({"sh", "-c", "cat /data/test.log | zy-m -log-ans -f /dev/stdin"});
+  EXPECT_EQ(without_time(piped.out), kSearching + block("A", "alpha", "a") + found(1) + kTime);
+  vb::Result proc = board.zym({"-log-ans", "-f", "/proc/self/cmdline"});
+  EXPECT_EQ(without_time(proc.out), kSearching + block("ARGS", "-log-ans", "own command line") + found(1) + kTime);
+}
+
+// A log of several pieces: a rule across the first seam, one at the very
+// end, one that is not there.
+TEST(LogAns, LogOfSeveralPieces) {
+  const size_t mib = 1u << 20;
+  std::string log(3 * mib + 12345, '.');
+  log.replace(mib - 4, 9, "seam rule");
+  log.replace(log.size() - 8, 8, "last one");
+  vb::Board board("vn4810");
+  board.write(kRules, rules(rule("S", "seam rule", "s") + rule("N", "not there", "n") + rule("L", "last one", "l")));
+  board.write(kLog, log);
+  vb::Result r = board.zym({"-log-ans", "-f", kLog});
+  EXPECT_EQ(without_time(r.out), kSearching + block("S", "seam rule", "s") + block("L", "last one", "l") + found(2) + kTime);
+}
+
 }  // namespace
