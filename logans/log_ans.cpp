@@ -35,9 +35,10 @@ constexpr size_t kLogPathSize = 100;
 bool capture_log() {
   do_mkdir("%s", kLogAnsDir);
   int status = do_system("logcat -d > %s", kLogCapturePath);
-  if (status == -1) return false;  // nothing ran (the reason is printed when there is one)
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  if (WIFSIGNALED(status)) {
+  if (status == 0) return true;
+  if (status == -1) {
+    std::printf("\nERR:log-ans logcat capture could not run, log not analysed ! \n");
+  } else if (WIFSIGNALED(status)) {
     std::printf("\nERR:log-ans logcat capture stopped by signal %d, log not analysed ! \n", WTERMSIG(status));
   } else {
     std::printf("\nERR:log-ans logcat capture failed with status %d, log not analysed ! \n", WEXITSTATUS(status));

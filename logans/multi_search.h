@@ -14,7 +14,9 @@
 //
 // Memory follows the patterns' size. The automaton holds the first
 // kAutomatonDepth bytes of each pattern; a longer pattern's remaining bytes
-// are compared where its head was found. States are numbered chain by chain
+// are compared where its head was found (so a long pattern whose head recurs
+// in the text without its rest costs a comparison each time, until it is
+// found; the search is otherwise linear). States are numbered chain by chain
 // (a run of states with one child each gets consecutive numbers), and only
 // the first states, where a scan spends nearly all its time, get a complete
 // row of transitions over byte classes; the others keep their own edges and
