@@ -9,6 +9,11 @@
 struct emulated_device {
   const char* name;
   unsigned major;
+  /* A new open file of the device (the placeholder descriptor fd, the open
+   * flags): 0, or -1 with errno set to refuse the open. NULL: nothing to do. */
+  int (*open)(int fd, int flags);
+  /* The file is being closed. NULL: nothing to do. */
+  void (*close)(int fd);
   /* Answers a request: 0 or -1 with errno set. */
   int (*ioctl)(int fd, unsigned long request, void* arg);
   /* Maps the device's memory, or NULL (no mapping: ENODEV). */
@@ -18,3 +23,10 @@ struct emulated_device {
 /* The accelerator /dev/tqa: version request and synchronous copy. */
 #define TQA_MAJOR 240u
 int tqa_ioctl(int fd, unsigned long request, void* arg);
+
+/* The display device /dev/dri/card0: the "velnor" KMS driver. */
+#define VELNOR_MAJOR 226u
+int velnor_open(int fd, int flags);
+void velnor_close(int fd);
+int velnor_ioctl(int fd, unsigned long request, void* arg);
+void* velnor_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset);

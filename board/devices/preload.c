@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
+#include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -15,7 +16,8 @@
 #include "devices.h"
 
 static const struct emulated_device kDevices[] = {
-    {"tqa", TQA_MAJOR, tqa_ioctl, NULL},
+    {"tqa", TQA_MAJOR, NULL, NULL, tqa_ioctl, NULL},
+    {"velnor", VELNOR_MAJOR, velnor_open, velnor_close, velnor_ioctl, velnor_mmap},
 };
 
 #define DEVICE_COUNT (sizeof kDevices / sizeof kDevices[0])
@@ -37,27 +39,41 @@ static const struct emulated_device* device_of_fd(int fd) {
   return &kDevices[fd_device[fd] - 1];
 }
 
-/* After the real open failed: a character node of an emulated device is
- * opened as a placeholder (O_PATH) that stands for the device. */
-static int open_emulated(int dirfd, const char* path, int flags, int real_errno) {
+/* The row of the emulated device whose character node `path` is, or -1. */
+static int emulated_node(int dirfd, const char* path) {
   struct stat st;
-  if (fstatat(dirfd, path, &st, 0) == 0 && S_ISCHR(st.st_mode)) {
-    for (unsigned i = 0; i < DEVICE_COUNT; ++i) {
-      if (major(st.st_rdev) != kDevices[i].major) continue;
-      int (*real_openat)(int, const char*, int, ...) = NEXT(openat);
-      int fd = real_openat(dirfd, path, O_PATH | (flags & O_CLOEXEC));
-      if (fd < 0) return fd;
-      if (fd >= MAX_FDS) {
-        close(fd);
-        errno = EMFILE;
-        return -1;
-      }
-      fd_device[fd] = (unsigned char)(i + 1);
-      return fd;
-    }
-  }
-  errno = real_errno;
+  if (fstatat(dirfd, path, &st, 0) != 0 || !S_ISCHR(st.st_mode)) return -1;
+  for (unsigned i = 0; i < DEVICE_COUNT; ++i)
+    if (major(st.st_rdev) == kDevices[i].major) return (int)i;
   return -1;
+}
+
+/* A character node of an emulated device is opened as a placeholder
+ * (O_PATH) that stands for the device. */
+static int open_placeholder(int row, int dirfd, const char* path, int flags) {
+  int (*real_openat)(int, const char*, int, ...) = NEXT(openat);
+  int fd = real_openat(dirfd, path, O_PATH | (flags & O_CLOEXEC));
+  if (fd < 0) return fd;
+  if (fd >= MAX_FDS) {
+    NEXT(close)(fd);
+    errno = EMFILE;
+    return -1;
+  }
+  const struct emulated_device* device = &kDevices[row];
+  if (device->open != NULL && device->open(fd, flags) != 0) {
+    int err = errno;
+    NEXT(close)(fd);
+    errno = err;
+    return -1;
+  }
+  fd_device[fd] = (unsigned char)(row + 1);
+  return fd;
+}
+
+/* Nodes under /dev are looked at before the real open, so that a host
+ * driver of the same major never answers for the board's device. */
+static int device_under_dev(int dirfd, const char* path) {
+  return dirfd == AT_FDCWD && strncmp(path, "/dev/", 5) == 0 ? emulated_node(dirfd, path) : -1;
 }
 
 static int opened(int fd, int dirfd, const char* path, int flags) {
@@ -65,8 +81,19 @@ static int opened(int fd, int dirfd, const char* path, int flags) {
     if (fd < MAX_FDS) fd_device[fd] = 0;
     return fd;
   }
-  return open_emulated(dirfd, path, flags, errno);
+  int real_errno = errno;
+  int row = emulated_node(dirfd, path);
+  if (row >= 0) return open_placeholder(row, dirfd, path, flags);
+  errno = real_errno;
+  return -1;
 }
+
+/* Opens with the C library's `call` unless the path is an emulated node. */
+#define OPEN_WITH(dirfd, path, flags, call)                                      \
+  ({                                                                             \
+    int row_ = device_under_dev(dirfd, path);                                    \
+    row_ >= 0 ? open_placeholder(row_, dirfd, path, flags) : opened(call, dirfd, path, flags); \
+  })
 
 static mode_t mode_argument(int flags, va_list args) {
   return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
@@ -77,7 +104,7 @@ int open(const char* path, int flags, ...) {
   va_start(args, flags);
   mode_t mode = mode_argument(flags, args);
   va_end(args);
-  return opened(NEXT(open)(path, flags, mode), AT_FDCWD, path, flags);
+  return OPEN_WITH(AT_FDCWD, path, flags, NEXT(open)(path, flags, mode));
 }
 
 int open64(const char* path, int flags, ...) {
@@ -85,7 +112,7 @@ int open64(const char* path, int flags, ...) {
   va_start(args, flags);
   mode_t mode = mode_argument(flags, args);
   va_end(args);
-  return opened(NEXT(open64)(path, flags, mode), AT_FDCWD, path, flags);
+  return OPEN_WITH(AT_FDCWD, path, flags, NEXT(open64)(path, flags, mode));
 }
 
 int openat(int dirfd, const char* path, int flags, ...) {
@@ -93,7 +120,7 @@ int openat(int dirfd, const char* path, int flags, ...) {
   va_start(args, flags);
   mode_t mode = mode_argument(flags, args);
   va_end(args);
-  return opened(NEXT(openat)(dirfd, path, flags, mode), dirfd, path, flags);
+  return OPEN_WITH(dirfd, path, flags, NEXT(openat)(dirfd, path, flags, mode));
 }
 
 int openat64(int dirfd, const char* path, int flags, ...) {
@@ -101,17 +128,17 @@ int openat64(int dirfd, const char* path, int flags, ...) {
   va_start(args, flags);
   mode_t mode = mode_argument(flags, args);
   va_end(args);
-  return opened(NEXT(openat64)(dirfd, path, flags, mode), dirfd, path, flags);
+  return OPEN_WITH(dirfd, path, flags, NEXT(openat64)(dirfd, path, flags, mode));
 }
 
 /* The fortified entries of open without a mode. */
-int __open_2(const char* path, int flags) { return opened(NEXT(open)(path, flags), AT_FDCWD, path, flags); }
-int __open64_2(const char* path, int flags) { return opened(NEXT(open64)(path, flags), AT_FDCWD, path, flags); }
+int __open_2(const char* path, int flags) { return OPEN_WITH(AT_FDCWD, path, flags, NEXT(open)(path, flags)); }
+int __open64_2(const char* path, int flags) { return OPEN_WITH(AT_FDCWD, path, flags, NEXT(open64)(path, flags)); }
 int __openat_2(int dirfd, const char* path, int flags) {
-  return opened(NEXT(openat)(dirfd, path, flags), dirfd, path, flags);
+  return OPEN_WITH(dirfd, path, flags, NEXT(openat)(dirfd, path, flags));
 }
 int __openat64_2(int dirfd, const char* path, int flags) {
-  return opened(NEXT(openat64)(dirfd, path, flags), dirfd, path, flags);
+  return OPEN_WITH(dirfd, path, flags, NEXT(openat64)(dirfd, path, flags));
 }
 
 int ioctl(int fd, unsigned long request, ...) {
@@ -139,6 +166,10 @@ void* mmap64(void* addr, size_t length, int prot, int flags, int fd, off_t offse
 }
 
 int close(int fd) {
-  if (fd >= 0 && fd < MAX_FDS) fd_device[fd] = 0;
+  const struct emulated_device* device = device_of_fd(fd);
+  if (device != NULL) {
+    fd_device[fd] = 0;
+    if (device->close != NULL) device->close(fd);
+  }
   return NEXT(close)(fd);
 }

@@ -6,6 +6,7 @@
 #include "tree.h"
 
 #include <dirent.h>
+#include <filesystem>
 #include <sstream>
 
 namespace vboard {
@@ -49,6 +50,32 @@ bool listed(const std::string& list, const std::string& word) {
   return false;
 }
 
+// The display choices of `vboard new`, appended to the device's topology
+// (board/devices/velnor_topology.c reads them).
+void chooseDisplayStart(const BoardDir& board, const BoardRequest& request) {
+  const std::string path = board.host("/vboard/drm/topology");
+  std::string topology = readFile(path);
+  if (!request.crtcs.empty()) {
+    if (request.crtcs != "inactive") throw Error("--crtcs takes 'inactive', not '" + request.crtcs + "'");
+    topology += "crtcs inactive\n";
+  }
+  if (!request.connectors.empty()) {
+    if (request.connectors != "disconnected")
+      throw Error("--connectors takes 'disconnected', not '" + request.connectors + "'");
+    topology += "connectors disconnected\n";
+  }
+  if (!request.mode.empty()) {
+    std::istringstream lines(topology);
+    bool offered = false;
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("connector ", 0) == 0 && (line + " ").find(" " + request.mode + " ") != std::string::npos)
+        offered = true;
+    if (!offered) throw Error("no connector of " + request.chip + " offers mode " + request.mode);
+    topology += "mode " + request.mode + "\n";
+  }
+  writeFile(path, topology);
+}
+
 }  // namespace
 
 void createBoard(const BoardDir& board, const BoardRequest& request) {
@@ -78,11 +105,18 @@ void createBoard(const BoardDir& board, const BoardRequest& request) {
                 (allowed == profile.vars.end() ? std::string("(none)") : allowed->second) +
                 ", not " + request.android);
 
-  if (present(board.dir) && !isEmptyDir(board.dir))
-    throw Error(board.dir + " already exists and is not an empty directory");
+  const bool existed = present(board.dir);
+  if (existed && !isEmptyDir(board.dir)) throw Error(board.dir + " already exists and is not an empty directory");
   makeDirs(board.root());
-  buildTree(board, profile);
-  if (!request.tqaVersion.empty()) writeFile(board.host("/vboard/tqa-version"), request.tqaVersion + "\n");
+  try {
+    buildTree(board, profile);
+    if (!request.tqaVersion.empty()) writeFile(board.host("/vboard/tqa-version"), request.tqaVersion + "\n");
+    chooseDisplayStart(board, request);
+  } catch (const Error&) {
+    std::error_code ignored;
+    std::filesystem::remove_all(existed ? board.root() : board.dir, ignored);
+    throw;
+  }
 }
 
 }  // namespace vboard

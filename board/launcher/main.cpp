@@ -16,6 +16,7 @@ namespace {
 
 const char kUsage[] =
     "usage: vboard new DIR --chip CHIP [--android N] [--kernel 4.4|4.19] [--tqa-version TEXT]\n"
+    "                  [--crtcs inactive] [--connectors disconnected] [--mode WxH@HZ]\n"
     "       vboard run DIR -- COMMAND [ARGS...]\n"
     "       vboard fault DIR missing|readonly PATH\n"
     "       vboard fault DIR notool NAME\n";
@@ -31,7 +32,8 @@ int cmdNew(int argc, char** argv) {
     std::string* value;
   };
   const Option options[] = {{"--chip", &request.chip}, {"--android", &request.android}, {"--kernel", &request.kernel},
-                             {"--tqa-version", &request.tqaVersion}};
+                             {"--tqa-version", &request.tqaVersion}, {"--crtcs", &request.crtcs},
+                             {"--connectors", &request.connectors}, {"--mode", &request.mode}};
   for (int i = 3; i < argc; i += 2) {
     std::string* value = nullptr;
     for (const Option& o : options)

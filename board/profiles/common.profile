@@ -92,6 +92,12 @@ dir /dev/shm
 # (board/devices); `vboard new --tqa-version TEXT` replaces the version text
 chardev /dev/tqa 240 0
 node /vboard/tqa-version ${tqa_version}
+# the display device "velnor": its hardware (files/display/CHIP.txt), its
+# state and buffers are made on first use; `vboard new` appends its display
+# options to the topology
+chardev /dev/dri/card0 226 0
+copy /vboard/drm/topology display/${chip}.txt
+dir /vboard/drm/buffers
 link /dev/fd ../proc/self/fd
 link /dev/stdin ../proc/self/fd/0
 link /dev/stdout ../proc/self/fd/1
@@ -123,6 +129,19 @@ clk 3 hclk_lxo 150000000
 clk 1 pll_cpll 1000000000
 clk 2 dclk_lxo 148500000
 clk 2 dclk_lcdc 0
+
+# --- the display device in sysfs, as libdrm's device enumeration reads it ---
+set drm_dev /sys/devices/platform/display-subsystem
+node ${drm_dev}/drm/card0/dev 226:0
+copy ${drm_dev}/drm/card0/uevent drm-card0-uevent.txt
+link ${drm_dev}/drm/card0/device ../../../display-subsystem
+link ${drm_dev}/drm/card0/subsystem ../../../../../class/drm
+copy ${drm_dev}/uevent display-subsystem-uevent.txt
+link ${drm_dev}/subsystem ../../../bus/platform
+link ${drm_dev}/driver ../../../bus/platform/drivers/velnor
+link /sys/bus/platform/drivers/velnor/display-subsystem ../../../../devices/platform/display-subsystem
+link /sys/class/drm/card0 ../../devices/platform/display-subsystem/drm/card0
+link /sys/dev/char/226:0 ../../devices/platform/display-subsystem/drm/card0
 
 # --- CPU frequency (cpufreq) ---
 node /sys/devices/system/cpu/online ${cpus}

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <signal.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -25,34 +26,37 @@ std::string describe(const std::vector<std::string>& argv, const Result& r) {
   return text + "failed (" + std::to_string(r.status) + "): " + r.err;
 }
 
-// Reads both pipes until both are closed, so that neither writer blocks.
-void drain(int outFd, int errFd, Result& r) {
-  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+// Waits up to timeoutMs (-1: for ever) for output on the two pipes and
+// appends what is there to out and err; a pipe that ends is closed and its
+// descriptor set to -1. Returns the number of pipes still open.
+int readOnce(int* outFd, int* errFd, Result& r, int timeoutMs) {
+  int* fdsIn[2] = {outFd, errFd};
+  pollfd fds[2] = {{*outFd, POLLIN, 0}, {*errFd, POLLIN, 0}};
   std::string* sinks[2] = {&r.out, &r.err};
-  int open = 2;
-  while (open > 0) {
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error("poll failed");
+  if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR) throw std::runtime_error("poll failed");
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    char buf[65536];
+    const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+    if (n > 0) {
+      sinks[i]->append(buf, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      close(fds[i].fd);
+      *fdsIn[i] = -1;
     }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buf[65536];
-      const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        sinks[i]->append(buf, static_cast<size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
+  }
+  return (*outFd >= 0) + (*errFd >= 0);
+}
+
+// Reads both pipes until both are closed, so that neither writer blocks.
+void drain(int* outFd, int* errFd, Result& r) {
+  while ((*outFd >= 0 || *errFd >= 0) && readOnce(outFd, errFd, r, -1) > 0) {
   }
 }
 
-}  // namespace
-
-Result runProgram(const std::vector<std::string>& argv) {
+// Starts a program with standard input from /dev/null and its output into
+// two pipes (read ends returned).
+int spawn(const std::vector<std::string>& argv, int* outFd, int* errFd) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
@@ -71,13 +75,51 @@ Result runProgram(const std::vector<std::string>& argv) {
   }
   close(out[1]);
   close(err[1]);
-  Result r{0, "", ""};
-  drain(out[0], err[0], r);
+  *outFd = out[0];
+  *errFd = err[0];
+  return pid;
+}
+
+int waitStatus(int pid) {
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
-  r.status = WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
+  return WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
+}
+
+}  // namespace
+
+Result runProgram(const std::vector<std::string>& argv) {
+  int out, err;
+  const int pid = spawn(argv, &out, &err);
+  Result r{0, "", ""};
+  drain(&out, &err, r);
+  r.status = waitStatus(pid);
   return r;
+}
+
+Started::~Started() {
+  if (pid_ > 0) stop();
+}
+
+bool Started::waitForLine(const std::string& line, int seconds) {
+  for (int waited = 0; waited < seconds * 10;) {
+    const std::string& out = result_.out;
+    if (out.compare(0, line.size() + 1, line + "\n") == 0 || out.find("\n" + line + "\n") != std::string::npos)
+      return true;
+    if (out_ < 0 || readOnce(&out_, &err_, result_, 100) == 0) return false;
+    ++waited;
+  }
+  return false;
+}
+
+Result Started::stop() {
+  if (pid_ <= 0) return result_;
+  kill(pid_, SIGTERM);
+  drain(&out_, &err_, result_);
+  result_.status = waitStatus(pid_);
+  pid_ = -1;
+  return result_;
 }
 
 Board::Board(const std::string& chip, const std::vector<std::string>& newOptions) {
@@ -104,6 +146,21 @@ Result Board::run(const std::vector<std::string>& argv) const {
   std::vector<std::string> full = {kLauncher, "run", dir_, "--"};
   full.insert(full.end(), argv.begin(), argv.end());
   return runProgram(full);
+}
+
+std::unique_ptr<Started> Board::start(const std::vector<std::string>& argv) const {
+  std::vector<std::string> full = {kLauncher, "run", dir_, "--"};
+  full.insert(full.end(), argv.begin(), argv.end());
+  int out, err;
+  const int pid = spawn(full, &out, &err);
+  return std::make_unique<Started>(pid, out, err);
+}
+
+std::string Board::installProbe(const std::string& name) const {
+  const std::string inside = "/data/local/tmp/" + name;
+  std::filesystem::copy_file(ZYM_BUILD_DIR "/probes/" + name, host(inside),
+                             std::filesystem::copy_options::overwrite_existing);
+  return inside;
 }
 
 Result Board::zym(const std::vector<std::string>& args) const {

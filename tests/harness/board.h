@@ -2,6 +2,7 @@
 // `vboard` launcher of this build (see board/README.md).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,25 @@ struct Result {
 // returns what it printed on each stream.
 Result runProgram(const std::vector<std::string>& argv);
 
+// A program running in the background (see Board::start).
+class Started {
+ public:
+  Started(int pid, int outFd, int errFd) : pid_(pid), out_(outFd), err_(errFd) {}
+  ~Started();  // stops it when still running
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+
+  // Reads its output until a whole line `line` has been printed; false when
+  // it ended or `seconds` passed first.
+  bool waitForLine(const std::string& line, int seconds = 30);
+  // Sends SIGTERM, waits for the end and returns everything it printed.
+  Result stop();
+
+ private:
+  int pid_, out_, err_;
+  Result result_{0, "", ""};
+};
+
 // A fresh board in a new temporary directory, removed in the destructor.
 // newOptions are further options of `vboard new` (--android, --kernel).
 class Board {
@@ -26,6 +46,11 @@ class Board {
   Board& operator=(const Board&) = delete;
 
   Result run(const std::vector<std::string>& argv) const;  // vboard run DIR -- argv
+  // vboard run DIR -- argv in the background, beside later runs.
+  std::unique_ptr<Started> start(const std::vector<std::string>& argv) const;
+  // Copies a test probe of this build (board/tests/*_probe.cpp) into the board and
+  // returns its path there.
+  std::string installProbe(const std::string& name) const;
   Result zym(const std::vector<std::string>& args) const;  // zy-m with these words
   std::string host(const std::string& inside) const;       // host path of a board path
   std::string read(const std::string& inside) const;       // whole file, "" if missing
