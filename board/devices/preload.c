@@ -34,8 +34,16 @@ static unsigned char fd_device[MAX_FDS];
     next_##name;                                                         \
   })
 
+/* A descriptor closed without close() (dup2 over it, close_range, the C
+ * library's own closes) may come back as another file: only a placeholder
+ * still stands for a device. */
 static const struct emulated_device* device_of_fd(int fd) {
   if (fd < 0 || fd >= MAX_FDS || fd_device[fd] == 0) return NULL;
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || !(flags & O_PATH)) {
+    fd_device[fd] = 0;
+    return NULL;
+  }
   return &kDevices[fd_device[fd] - 1];
 }
 

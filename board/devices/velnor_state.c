@@ -63,10 +63,9 @@ static int make_state(int fd) {
 static int map_state(void) {
   int fd = open(VN_STATE, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
-  struct vn_state header;
-  ssize_t n = pread(fd, &header, sizeof header.magic + sizeof header.size, 0);
-  if ((n != sizeof header.magic + sizeof header.size || header.magic != VN_STATE_MAGIC ||
-       header.size != sizeof(struct vn_state)) &&
+  uint32_t header[2]; /* magic, size */
+  if ((pread(fd, header, sizeof header, 0) != (ssize_t)sizeof header || header[0] != VN_STATE_MAGIC ||
+       header[1] != sizeof(struct vn_state)) &&
       make_state(fd) != 0) {
     close(fd);
     errno = ENODEV;
