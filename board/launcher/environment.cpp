@@ -14,6 +14,9 @@ const char* const kBoardVariables[] = {
     "TMPDIR=/tmp",
     "ANDROID_ROOT=/system",
     "ANDROID_DATA=/data",
+    // The host's OpenCL (behind the GPU driver library) keeps the kernels it
+    // compiles in the board.
+    "POCL_CACHE_DIR=/vboard/opencl/cache",
 };
 
 // Caller variables passed through: the X display, terminal and locale, the
@@ -24,7 +27,14 @@ const char* const kKeptPrefixes[] = {"LC_",  "EGL_", "MESA_", "LIBGL_", "GALLIUM
                                      "VK_",  "POCL_", "OCL_ICD_", "ZYM_"};
 const char* const kKeptSuffixes[] = {"SAN_OPTIONS"};
 
+bool setByBoard(const std::string& name) {
+  for (const char* v : kBoardVariables)
+    if (std::strncmp(v, name.c_str(), name.size()) == 0 && v[name.size()] == '=') return true;
+  return false;
+}
+
 bool kept(const std::string& name) {
+  if (setByBoard(name)) return false;
   for (const char* n : kKeptNames)
     if (name == n) return true;
   for (const char* p : kKeptPrefixes)

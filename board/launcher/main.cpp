@@ -18,7 +18,8 @@ const char kUsage[] =
     "usage: vboard new DIR --chip CHIP [--android N] [--kernel 4.4|4.19] [--tqa-version TEXT]\n"
     "       vboard run DIR -- COMMAND [ARGS...]\n"
     "       vboard fault DIR missing|readonly PATH\n"
-    "       vboard fault DIR notool NAME\n";
+    "       vboard fault DIR notool NAME\n"
+    "       vboard fault DIR noentry FUNCTION\n";
 
 constexpr int kUsageStatus = 2;
 
