@@ -52,17 +52,22 @@ std::vector<std::string> boardEnvironment(char** callerEnvironment) {
   std::vector<std::string> env(std::begin(kBoardVariables), std::end(kBoardVariables));
   env.push_back(std::string("LD_PRELOAD=") + kInterposerInside);
   // A sanitizer runtime must not insist on coming first before the
-  // preloaded interposer.
+  // preloaded interposer, and must not count as the tool's leaks what the
+  // host's driver libraries keep until exit.
   std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
+  std::string lsan = "LSAN_OPTIONS=suppressions=/vboard/lsan.supp:print_suppressions=0";
   for (char** e = callerEnvironment; *e; ++e) {
     const char* eq = std::strchr(*e, '=');
     if (!eq || !kept(std::string(*e, static_cast<size_t>(eq - *e)))) continue;
     if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0)
       asan = std::string(*e) + ":verify_asan_link_order=0";
+    else if (std::strncmp(*e, "LSAN_OPTIONS=", 13) == 0)
+      lsan = std::string(*e) + ":suppressions=/vboard/lsan.supp:print_suppressions=0";
     else
       env.push_back(*e);
   }
   env.push_back(asan);
+  env.push_back(lsan);
   return env;
 }
 

@@ -83,6 +83,8 @@ copy /data/zy-m-file/logAns/rules.xml log-rules.xml
 if gpu_driver=mali gpudriver /vendor/lib/egl/libGLES_mali.so
 if gpu_driver=pvrsrvkm gpudriver /vendor/lib/libPVROCL.so
 dir /vboard/opencl
+# what LeakSanitizer leaves to those host libraries in sanitizer builds
+copy /vboard/lsan.supp lsan.supp
 
 # --- devices: /dev/mem is only looked at; the others are placeholders for
 # the host's devices, bound over them by `vboard run` ---
