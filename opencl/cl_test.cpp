@@ -10,46 +10,16 @@
 #include "opencl/cl_test.h"
 #include "opencl/cl_api.h"
 #include "opencl/cl_kernel.h"
+#include "opencl/cl_test_data.h"
+
+using namespace cl_data;
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-constexpr size_t kInputBytes = static_cast<size_t>(kWidth) * kHeight;
-constexpr size_t kOutputBytes = static_cast<size_t>(kWidth) * 2275;
 constexpr unsigned char kInputLevel = 103;
 constexpr unsigned char kOutputPreset = 50;
 constexpr size_t kWorkItems = 100;
 constexpr size_t kVerdictByte = 110;
-
-// Seven bands of 325 output rows, each taking columns 103 to 536 from
-// around the picture's centre at the same scale.
-constexpr int kBands = 7;
-constexpr int kBandRows = 325;
-constexpr float kInverseScale = 1.4755791f;
-
-struct TestTables {
-  cl_int bands[kBands][4];             // x0, x1, y0, y1
-  cl_float centres[4 + 3 * kBands];    // width, height, source centre, then per band
-};
-
-TestTables test_tables() {
-  TestTables t{};
-  t.centres[0] = kWidth;
-  t.centres[1] = kHeight;
-  t.centres[2] = kWidth / 2;
-  t.centres[3] = kHeight / 2;
-  for (int i = 0; i < kBands; ++i) {
-    t.bands[i][0] = 103;
-    t.bands[i][1] = 537;
-    t.bands[i][2] = kBandRows * i;
-    t.bands[i][3] = kBandRows * (i + 1);
-    t.centres[4 + 3 * i] = kWidth / 2;
-    t.centres[5 + 3 * i] = (kBandRows + 2 * kBandRows * i) / 2.0f;
-    t.centres[6 + 3 * i] = kInverseScale;
-  }
-  return t;
-}
 
 // The printf callback of the driver's printf extension.
 void callback(const char* buffer, size_t length, size_t, void*) {
