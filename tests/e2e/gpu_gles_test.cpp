@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "gpu_screen.h"
 #include "gpu_xvfb.h"
 #include "harness/board.h"
 #include "harness/scoped_env.h"
