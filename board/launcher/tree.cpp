@@ -218,14 +218,16 @@ void opCpuTopology(const Builder& b, const std::string& args) {
   const std::vector<unsigned long> cpus = cpuList(b, w[0]);
   std::vector<unsigned long> starts;
   for (size_t i = 1; i < w.size(); ++i) starts.push_back(number(b, w[i], 10));
+  if (starts.front() > cpus.front()) throw Error(b.where + ": no cluster holds cpu" + std::to_string(cpus.front()));
   const int digits = static_cast<int>((cpus.back() + 4) / 4);
   for (const unsigned long cpu : cpus) {
     size_t cluster = 0;
     while (cluster + 1 < starts.size() && starts[cluster + 1] <= cpu) ++cluster;
     unsigned long siblings = 0, first = cpu, last = cpu;
     for (const unsigned long other : cpus) {
-      const bool same = other >= starts[cluster] && (cluster + 1 == starts.size() || other < starts[cluster + 1]);
-      if (!same) continue;
+      const bool before = other < starts[cluster];
+      const bool after = cluster + 1 < starts.size() && other >= starts[cluster + 1];
+      if (before || after) continue;
       siblings |= 1ul << other;
       first = std::min(first, other);
       last = std::max(last, other);
