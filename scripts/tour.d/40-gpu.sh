@@ -24,10 +24,13 @@ printf 'Screenshot of the layer: %s\n' "$OUT/gpu-max-fps.png"
 # screenshot is taken once the square's first texel (90,310) shows red.
 DISPLAY=$display "$top/build/xshot" -w 90,310=255,0,0 "$OUT/gpu-gles11.png" &
 shot_pid=$!
+# Its configuration listing (standard output) is shortened to its count;
+# the set-up lines (standard error) follow it.
 (
   export DISPLAY=$display
-  on_board zy-m -gpu gles11 2>&1 | grep -v '^ EGL_\|^Configuration \|^GL Extensions'
+  on_board zy-m -gpu gles11 2>"$OUT/gpu-gles11-setup.txt" | grep -v '^ EGL_\|^Configuration '
 )
+grep -v '^GL Extensions' "$OUT/gpu-gles11-setup.txt"
 wait $shot_pid || true
 printf 'Screenshot of the layer: %s\n' "$OUT/gpu-gles11.png"
 
