@@ -52,17 +52,17 @@ static const ConfigAttribute kConfigAttributes[] = {
 
 }  // namespace
 
-void printEGLConfiguration(EGLDisplay dpy, EGLConfig config) {
+void printEGLConfiguration(FILE* out, EGLDisplay dpy, EGLConfig config) {
   for (const ConfigAttribute& entry : kConfigAttributes) {
     EGLint value = -1;
     EGLBoolean read = eglGetConfigAttrib(dpy, config, entry.attribute, &value);
     EGLint error = eglGetError();
     if (read == EGL_TRUE && error == EGL_SUCCESS) {
-      std::fprintf(stderr, " %s: ", entry.name);
-      std::fprintf(stderr, "%d (0x%x)", value, value);
+      std::fprintf(out, " %s: ", entry.name);
+      std::fprintf(out, "%d (0x%x)", value, value);
     }
   }
-  std::fprintf(stderr, "\n");
+  std::fprintf(out, "\n");
 }
 
 bool printEGLConfigurations(EGLDisplay dpy) {
@@ -70,19 +70,19 @@ bool printEGLConfigurations(EGLDisplay dpy) {
   EGLBoolean result = eglGetConfigs(dpy, nullptr, 0, &numConfig);
   checkEglError("eglGetConfigs", result);
   if (result == EGL_FALSE) return false;
-  std::fprintf(stderr, "Number of EGL configurations: %d\n", numConfig);
+  std::printf("Number of EGL configurations: %d\n", numConfig);
   size_t count = static_cast<size_t>(numConfig > 0 ? numConfig : 0);
   std::unique_ptr<EGLConfig[]> configs(new (std::nothrow) EGLConfig[count + 1]);
   if (!configs) {
-    std::fprintf(stderr, "Could not allocate configs.\n");
+    std::printf("Could not allocate configs.\n");
     return false;
   }
   result = eglGetConfigs(dpy, configs.get(), numConfig, &numConfig);
   checkEglError("eglGetConfigs", result);
   if (result == EGL_FALSE) return false;
   for (EGLint i = 0; i < numConfig; ++i) {
-    std::fprintf(stderr, "Configuration %d\n", i);
-    printEGLConfiguration(dpy, configs[i]);
+    std::printf("Configuration %d\n", i);
+    printEGLConfiguration(stdout, dpy, configs[i]);
   }
   return true;
 }

@@ -48,7 +48,7 @@ int egl_window_surface(EglSession* s, const WindowSurface& window) {
   }
   checkEglError("EGLUtils::selectConfigForNativeWindow");
   std::fprintf(stderr, "Chose this configuration:\n");
-  printEGLConfiguration(s->dpy, s->config);
+  printEGLConfiguration(stderr, s->dpy, s->config);
   s->surface = eglCreateWindowSurface(s->dpy, s->config, native, nullptr);
   checkEglError("eglCreateWindowSurface");
   if (s->surface == EGL_NO_SURFACE) {
@@ -68,6 +68,11 @@ int egl_make_current(EglSession* s) {
   EGLBoolean returnValue = eglMakeCurrent(s->dpy, s->surface, s->surface, s->context);
   checkEglError("eglMakeCurrent", returnValue);
   if (returnValue != EGL_TRUE) return 1;
+  egl_report_surface(s);
+  return kSetupReady;
+}
+
+void egl_report_surface(EglSession* s) {
   eglQuerySurface(s->dpy, s->surface, EGL_WIDTH, &s->width);
   checkEglError("eglQuerySurface");
   eglQuerySurface(s->dpy, s->surface, EGL_HEIGHT, &s->height);
@@ -85,5 +90,4 @@ int egl_make_current(EglSession* s) {
     std::fprintf(stderr, "GL %s = %s\n", entry.name,
                  text != nullptr ? reinterpret_cast<const char*>(text) : "(null)");
   }
-  return kSetupReady;
 }

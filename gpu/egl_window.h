@@ -29,5 +29,9 @@ int egl_open_display(EglSession* s);
 // Configuration for the window's format, reported, and a window surface.
 int egl_window_surface(EglSession* s, const WindowSurface& window);
 
-// Context made current, "Window dimensions" and the GL strings printed.
+// Context made current, then egl_report_surface.
 int egl_make_current(EglSession* s);
+
+// Reads the current surface's size into s and prints "Window dimensions"
+// and the GL version, vendor, renderer and extension strings.
+void egl_report_surface(EglSession* s);

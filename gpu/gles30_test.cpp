@@ -1,5 +1,52 @@
-// Placeholder entry: the command is recognised and dispatched here; its
-// work is not built yet.
-#include "gpu/gpu_tests.h"
+// -gpu gles30: an OpenGL ES 3.1 compute shader converts a uniform YUV
+// picture of 320 x 240 to RGBA into an integer image, off screen on a 1 x 1
+// pixel buffer; the first pixel read back is the verdict.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-int Gles30Test(int, char**) { return 0; }
+#include "gpu/gpu_tests.h"
+#include "gpu/gles30_compute.h"
+
+using namespace gles30;
+
+namespace {
+
+// Y, U and V of every pixel; each converts to red 80, green 79, blue 105.
+constexpr unsigned char kInputLevel = 120;
+
+}  // namespace
+
+int Gles30Test(int, char**) {
+  unsigned char* input = static_cast<unsigned char*>(std::malloc(kImageBytes));
+  unsigned char* output = static_cast<unsigned char*>(std::malloc(kImageBytes));
+  if (input == nullptr || output == nullptr) {
+    std::printf("GLES3.1 Test fail !,out of memory\n");
+    std::free(input);
+    std::free(output);
+    return 0;
+  }
+  // A failed set-up shows as the program's failure below.
+  initEgl(kWidth, kHeight);
+  if (initProgram() == -1) {
+    std::free(input);
+    std::free(output);
+    return 0;
+  }
+  std::memset(output, 0, kImageBytes);
+  initVBO();
+  std::memset(input, kInputLevel, kPlaneBytes * 3);
+  performCompute(input, input + kPlaneBytes, input + 2 * kPlaneBytes);
+  readBack(output);
+
+  int sum = output[0] + output[1];
+  if (sum >= 157 && sum <= 163) {
+    std::printf("GLES3.1 Test OK !\n");
+  } else {
+    std::printf("GLES3.1 Test fail !,oirdata=%x,out[0]=%x,out[1]=%x \n", input[0], output[0],
+                output[1]);
+  }
+  std::free(input);
+  std::free(output);
+  return 0;
+}

@@ -14,6 +14,9 @@ const char* const kBoardVariables[] = {
     "TMPDIR=/tmp",
     "ANDROID_ROOT=/system",
     "ANDROID_DATA=/data",
+    // The host's OpenCL (behind the GPU driver library) keeps the kernels it
+    // compiles in the board.
+    "POCL_CACHE_DIR=/vboard/opencl/cache",
 };
 
 // Caller variables passed through: the X display, terminal and locale, the
@@ -24,7 +27,14 @@ const char* const kKeptPrefixes[] = {"LC_",  "EGL_", "MESA_", "LIBGL_", "GALLIUM
                                      "VK_",  "POCL_", "OCL_ICD_", "ZYM_"};
 const char* const kKeptSuffixes[] = {"SAN_OPTIONS"};
 
+bool setByBoard(const std::string& name) {
+  for (const char* v : kBoardVariables)
+    if (std::strncmp(v, name.c_str(), name.size()) == 0 && v[name.size()] == '=') return true;
+  return false;
+}
+
 bool kept(const std::string& name) {
+  if (setByBoard(name)) return false;
   for (const char* n : kKeptNames)
     if (name == n) return true;
   for (const char* p : kKeptPrefixes)
@@ -42,17 +52,22 @@ std::vector<std::string> boardEnvironment(char** callerEnvironment) {
   std::vector<std::string> env(std::begin(kBoardVariables), std::end(kBoardVariables));
   env.push_back(std::string("LD_PRELOAD=") + kInterposerInside);
   // A sanitizer runtime must not insist on coming first before the
-  // preloaded interposer.
+  // preloaded interposer, and must not count as the tool's leaks what the
+  // host's driver libraries keep until exit.
   std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
+  std::string lsan = "LSAN_OPTIONS=suppressions=/vboard/lsan.supp:print_suppressions=0";
   for (char** e = callerEnvironment; *e; ++e) {
     const char* eq = std::strchr(*e, '=');
     if (!eq || !kept(std::string(*e, static_cast<size_t>(eq - *e)))) continue;
     if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0)
       asan = std::string(*e) + ":verify_asan_link_order=0";
+    else if (std::strncmp(*e, "LSAN_OPTIONS=", 13) == 0)
+      lsan = std::string(*e) + ":suppressions=/vboard/lsan.supp:print_suppressions=0";
     else
       env.push_back(*e);
   }
   env.push_back(asan);
+  env.push_back(lsan);
   return env;
 }
 

@@ -1,5 +1,6 @@
 #include "faults.h"
 
+#include "elf_exports.h"
 #include "error.h"
 #include "fsutil.h"
 
@@ -41,21 +42,40 @@ void faultNotool(const BoardDir& board, const std::string& name) {
   if (!removed) throw Error("no board tool " + name);
 }
 
+// Every shared library of the board's vendor (under /vendor/lib) that
+// exports NAME loses that export, as a driver built without the function.
+void faultNoentry(const BoardDir& board, const std::string& name) {
+  const std::string libraries = board.host("/vendor/lib");
+  bool withdrawn = false;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(libraries, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file() && !it->is_symlink() && withdrawExport(it->path(), name))
+      withdrawn = true;
+  }
+  if (!withdrawn) throw Error("no library under /vendor/lib exports " + name);
+}
+
 struct FaultKind {
   const char* name;
   void (*apply)(const BoardDir&, const std::string&);
 };
 
-const FaultKind kFaults[] = {
-    {"missing", faultMissing}, {"readonly", faultReadonly}, {"notool", faultNotool}};
+const FaultKind kFaults[] = {{"missing", faultMissing},
+                             {"readonly", faultReadonly},
+                             {"notool", faultNotool},
+                             {"noentry", faultNoentry}};
 
 }  // namespace
 
 void addFault(const BoardDir& board, const std::string& kind, const std::string& what) {
   if (!present(board.root())) throw Error(board.dir + " is not a board");
-  for (const FaultKind& f : kFaults)
+  std::string kinds;
+  for (const FaultKind& f : kFaults) {
     if (kind == f.name) return f.apply(board, what);
-  throw Error("unknown fault kind '" + kind + "' (missing, readonly, notool)");
+    kinds += std::string(kinds.empty() ? "" : ", ") + f.name;
+  }
+  throw Error("unknown fault kind '" + kind + "' (" + kinds + ")");
 }
 
 std::vector<std::string> readonlyPaths(const BoardDir& board) {

@@ -4,6 +4,8 @@
 //   readonly PATH   the node stays readable but opening it for writing
 //                   fails: `run` bind-mounts it read-only inside the view
 //   notool NAME     removes a board tool from the board's tool directories
+//   noentry NAME    the board's vendor libraries stop exporting the
+//                   function NAME
 // PATH is a path as seen inside the board.
 #pragma once
 

@@ -19,7 +19,8 @@ const char kUsage[] =
     "                  [--crtcs inactive] [--connectors disconnected] [--mode WxH@HZ]\n"
     "       vboard run DIR -- COMMAND [ARGS...]\n"
     "       vboard fault DIR missing|readonly PATH\n"
-    "       vboard fault DIR notool NAME\n";
+    "       vboard fault DIR notool NAME\n"
+    "       vboard fault DIR noentry FUNCTION\n";
 
 constexpr int kUsageStatus = 2;
 

@@ -3,6 +3,7 @@
 #include "error.h"
 #include "fsutil.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 namespace vboard {
 
 namespace {
+
+const char kGpuDriverFile[] = "libgpu_driver.so";
 
 struct Builder {
   const BoardDir& board;
@@ -192,6 +195,62 @@ void opChardev(const Builder& b, const std::string& args) {
   if (mknod(path.c_str(), S_IFCHR | 0666, device) != 0) throw sysError(b.where + ": mknod " + path);
 }
 
+// CPU numbers of a kernel CPU list ("0-3", "0-3,6").
+std::vector<unsigned long> cpuList(const Builder& b, const std::string& text) {
+  std::vector<unsigned long> cpus;
+  std::istringstream in(text);
+  for (std::string range; std::getline(in, range, ',');) {
+    const size_t dash = range.find('-');
+    const unsigned long first = number(b, range.substr(0, dash), 10);
+    const unsigned long last = dash == std::string::npos ? first : number(b, range.substr(dash + 1), 10);
+    if (last >= 32 || first > last) throw Error(b.where + ": bad CPU list " + text);
+    for (unsigned long c = first; c <= last; ++c) cpus.push_back(c);
+  }
+  return cpus;
+}
+
+// Each CPU's topology directory as the arm64 kernel shows it: the clusters
+// are the packages, each core its own thread. ARGS are the CPUs and the
+// first CPU of each cluster ("0-7 0 4").
+void opCpuTopology(const Builder& b, const std::string& args) {
+  const std::vector<std::string> w = words(args);
+  if (w.size() < 2) throw Error(b.where + ": cputopology needs CPUS FIRST...");
+  const std::vector<unsigned long> cpus = cpuList(b, w[0]);
+  std::vector<unsigned long> starts;
+  for (size_t i = 1; i < w.size(); ++i) starts.push_back(number(b, w[i], 10));
+  if (starts.front() > cpus.front()) throw Error(b.where + ": no cluster holds cpu" + std::to_string(cpus.front()));
+  const int digits = static_cast<int>((cpus.back() + 4) / 4);
+  for (const unsigned long cpu : cpus) {
+    size_t cluster = 0;
+    while (cluster + 1 < starts.size() && starts[cluster + 1] <= cpu) ++cluster;
+    unsigned long siblings = 0, first = cpu, last = cpu;
+    for (const unsigned long other : cpus) {
+      const bool before = other < starts[cluster];
+      const bool after = cluster + 1 < starts.size() && other >= starts[cluster + 1];
+      if (before || after) continue;
+      siblings |= 1ul << other;
+      first = std::min(first, other);
+      last = std::max(last, other);
+    }
+    const std::string dir = "/sys/devices/system/cpu/cpu" + std::to_string(cpu) + "/topology/";
+    writeFile(b.host(dir + "physical_package_id"), format(b, "%zu\n", cluster));
+    writeFile(b.host(dir + "core_id"), format(b, "%lu\n", cpu - starts[cluster]));
+    writeFile(b.host(dir + "core_siblings"), format(b, "%0*lx\n", digits, siblings));
+    writeFile(b.host(dir + "core_siblings_list"), format(b, "%lu-%lu\n", first, last));
+    writeFile(b.host(dir + "thread_siblings"), format(b, "%0*lx\n", digits, 1ul << cpu));
+    writeFile(b.host(dir + "thread_siblings_list"), format(b, "%lu\n", cpu));
+  }
+}
+
+// The GPU driver library (platform/gpu_driver, built beside the launcher)
+// installed at PATH, where the board's vendor puts its driver.
+void opGpuDriver(const Builder& b, const std::string& args) {
+  const std::string path = pathAndRest(b, args, nullptr);
+  const std::string library = selfDir() + "/" + kGpuDriverFile;
+  if (!present(library)) throw Error(b.where + ": " + library + " is not built");
+  writeFile(b.host(path), readFile(library), 0755);
+}
+
 struct Directive {
   const char* name;
   void (*apply)(const Builder&, const std::string&);
@@ -201,6 +260,7 @@ const Directive kDirectives[] = {
     {"node", opNode}, {"dir", opDir},   {"link", opLink}, {"copy", opCopy},
     {"template", opTemplate}, {"prop", opProp}, {"io", opIo}, {"clk", opClk},
     {"regulator", opRegulator}, {"device", opDevice}, {"chardev", opChardev},
+    {"cputopology", opCpuTopology}, {"gpudriver", opGpuDriver},
 };
 
 }  // namespace

@@ -14,6 +14,10 @@
 //                            out as the board's kernel does
 //   regulator NAME UV CONSUMER...  /sys/kernel/debug/regulator/NAME
 //   device NAME...           platform devices with their power/control node
+//   cputopology CPUS FIRST...  topology of each CPU; FIRST: the first CPU of
+//                            each cluster
+//   gpudriver PATH           the build's GPU driver library (OpenCL entry
+//                            points, platform/gpu_driver)
 #pragma once
 
 #include "layout.h"

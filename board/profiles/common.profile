@@ -77,6 +77,15 @@ dir /data/system
 # the log-analysis rules, pushed by the board engineer (logans/rules.xml)
 copy /data/zy-m-file/logAns/rules.xml log-rules.xml
 
+# --- the GPU driver library carrying the OpenCL entry points, where the
+# GPU's vendor installs it; /vboard/opencl holds what the library records
+# and the build options a test adds (board/README.md) ---
+if gpu_driver=mali gpudriver /vendor/lib/egl/libGLES_mali.so
+if gpu_driver=pvrsrvkm gpudriver /vendor/lib/libPVROCL.so
+dir /vboard/opencl
+# what LeakSanitizer leaves to those host libraries in sanitizer builds
+copy /vboard/lsan.supp lsan.supp
+
 # --- devices: /dev/mem is only looked at; the others are placeholders for
 # the host's devices, bound over them by `vboard run` ---
 copy /dev/mem empty
@@ -147,6 +156,9 @@ link /sys/dev/char/226:0 ../../devices/platform/display-subsystem/drm/card0
 node /sys/devices/system/cpu/online ${cpus}
 node /sys/devices/system/cpu/possible ${cpus}
 node /sys/devices/system/cpu/present ${cpus}
+# each CPU's topology; the second cluster starts at cpu4
+if clusters=1 cputopology ${cpus} 0
+if clusters=2 cputopology ${cpus} 0 4
 node /sys/devices/system/cpu/cpu0/cpufreq/scaling_governor interactive
 node /sys/devices/system/cpu/cpu0/cpufreq/scaling_available_governors interactive conservative ondemand userspace powersave performance
 node /sys/devices/system/cpu/cpu0/cpufreq/scaling_available_frequencies ${cpu0_freqs}

@@ -180,6 +180,10 @@ TEST(ChipProfiles, PlatformPropertiesAndNodesMatchEachChip) {
     EXPECT_EQ(board.exists("/sys/devices/system/cpu/cpu4/cpufreq/scaling_available_frequencies"),
               c.twoClusters);
     EXPECT_EQ(board.exists("/sys/class/thermal/thermal_zone0/cdev2/cur_state"), c.twoClusters);
+    if (c.twoClusters) {
+      EXPECT_EQ(board.read("/sys/devices/system/cpu/cpu3/topology/physical_package_id"), "0\n");
+      EXPECT_EQ(board.read("/sys/devices/system/cpu/cpu4/topology/physical_package_id"), "1\n");
+    }
     for (const std::string& dev : c.devices)
       EXPECT_EQ(board.read("/sys/devices/platform/" + dev + "/power/control"), "auto\n") << dev;
     if (c.devices.empty()) continue;
@@ -206,6 +210,7 @@ TEST(BoardFaults, MissingReadonlyAndNotool) {
 
   EXPECT_THROW(board.fault("missing", "/no/such/node"), std::runtime_error);
   EXPECT_THROW(board.fault("notool", "no-such-tool"), std::runtime_error);
+  EXPECT_THROW(board.fault("noentry", "clNoSuchFunction"), std::runtime_error);
   EXPECT_THROW(board.fault("broken", "/data"), std::runtime_error);
 }
 

@@ -1,6 +1,8 @@
-# The GPU frame-rate test drawing on an Xvfb of the tour's own: a
-# screenshot taken while the layer is up shows the checkerboard quad on the
-# blue clear colour (saved as gpu-max-fps.png).
+# The GPU tests drawing on an Xvfb of the tour's own. A screenshot taken
+# while the frame-rate test's layer is up shows the checkerboard quad on the
+# blue clear colour (gpu-max-fps.png); one of the GLES 1.1 test shows its
+# red and white checkerboard square in the lower left corner
+# (gpu-gles11.png). The GLES 3 compute test draws off screen.
 display=:$(( $$ % 100 + 100 ))
 # -noreset: the readiness probe below must not leave the server resetting.
 Xvfb "$display" -screen 0 640x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -16,6 +18,25 @@ shot_pid=$!
   on_board zy-m -gpu max-fps 2>&1 | grep -v '^ EGL_\|^GL Extensions'
 )
 wait $shot_pid || true
+printf 'Screenshot of the layer: %s\n' "$OUT/gpu-max-fps.png"
+
+# The GLES 1.1 test's 200 frames are on the screen for a moment only: the
+# screenshot is taken once the square's first texel (90,310) shows red.
+DISPLAY=$display "$top/build/xshot" -w 90,310=255,0,0 "$OUT/gpu-gles11.png" &
+shot_pid=$!
+# Its configuration listing (standard output) is shortened to its count;
+# the set-up lines (standard error) follow it.
+(
+  export DISPLAY=$display
+  on_board zy-m -gpu gles11 2>"$OUT/gpu-gles11-setup.txt" | grep -v '^ EGL_\|^Configuration '
+)
+grep -v '^GL Extensions' "$OUT/gpu-gles11-setup.txt"
+wait $shot_pid || true
+printf 'Screenshot of the layer: %s\n' "$OUT/gpu-gles11.png"
+
+(
+  export DISPLAY=$display
+  on_board zy-m -gpu gles30
+)
 kill $xvfb_pid
 wait $xvfb_pid 2>/dev/null || true
-printf 'Screenshot of the layer: %s\n' "$OUT/gpu-max-fps.png"

@@ -4,7 +4,6 @@
 // there is no window to ask (-22). Either way the test stops there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,6 @@
 #include "harness/board.h"
 
 namespace {
-
-// EGL on the surfaceless platform for the boards of one test.
-class SurfacelessEgl {
- public:
-  SurfacelessEgl() { setenv("EGL_PLATFORM", "surfaceless", 1); }
-  ~SurfacelessEgl() { unsetenv("EGL_PLATFORM"); }
-};
 
 struct Case {
   std::vector<std::string> args;

@@ -1,9 +1,11 @@
-// An Xvfb of the tests' own, stopped with the object; DISPLAY names it
-// while it lives, so boards started meanwhile reach it. The server picks a
-// free display number (no lock file in /tmp). Tests drawing on a display
-// take turns (ctest's resource lock "display", tests/CMakeLists.txt): two
-// software-rendered GPU tests side by side on two cores starve each other's
-// servers.
+// The GPU tests' displays.
+//
+// Xvfb: an X server of the tests' own, stopped with the object; DISPLAY
+// names it while it lives, so boards started meanwhile reach it. The server
+// picks a free display number (no lock file in /tmp). Tests drawing on a
+// display take turns (ctest's resource lock "display", tests/CMakeLists.txt):
+// two software-rendered GPU tests side by side on two cores starve each
+// other's servers.
 #pragma once
 
 #include <signal.h>
@@ -16,6 +18,7 @@
 #include <thread>
 
 #include "harness/board.h"
+#include "harness/scoped_env.h"
 
 class Xvfb {
  public:
@@ -70,4 +73,11 @@ class Xvfb {
   pid_t pid_ = -1;
   std::string name_;
   std::string old_;
+};
+
+// EGL on Mesa's surfaceless platform for the boards of one test: pbuffers
+// only, configurations without a native visual.
+class SurfacelessEgl : public vb::ScopedEnv {
+ public:
+  SurfacelessEgl() : ScopedEnv("EGL_PLATFORM", "surfaceless") {}
 };

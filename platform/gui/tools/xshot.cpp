@@ -1,13 +1,20 @@
 // xshot: captures the X display named by DISPLAY.
-//   xshot OUT.png [X,Y ...]
+//   xshot [-w X,Y=R,G,B] OUT.png [X,Y ...]
 // Writes the whole screen as an RGB PNG (unless OUT is "-") and prints
-// "X,Y R G B" for every point asked for. Exit status 1 when the display
-// cannot be read or the file cannot be written.
+// "X,Y R G B" for every point asked for. With -w it first waits, at most
+// ten seconds, until the point X,Y shows the colour R,G,B (each channel
+// within 8): a picture that is on the screen for a moment only is caught.
+// Exit status 1 when the display cannot be read, the colour never showed or
+// the file cannot be written.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +35,31 @@ Rgb pixel_at(XImage* image, int x, int y) {
     return static_cast<unsigned char>(mask ? ((p >> shift) & mask) * 255 / mask : 0);
   };
   return {channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask)};
+}
+
+struct Wait {
+  int x, y;
+  Rgb colour;
+};
+
+bool near(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+}
+
+// Reads the one point (on the screen) until it shows the colour; false
+// after ten seconds.
+bool wait_for(Display* display, Window root, const Wait& wait) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    XImage* point = XGetImage(display, root, wait.x, wait.y, 1, 1, AllPlanes, ZPixmap);
+    if (point != nullptr) {
+      bool shown = near(pixel_at(point, 0, 0), wait.colour);
+      XDestroyImage(point);
+      if (shown) return true;
+    }
+    usleep(1000);
+  }
+  return false;
 }
 
 bool write_png(const char* path, XImage* image) {
@@ -62,8 +94,18 @@ bool write_png(const char* path, XImage* image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: xshot OUT.png|- [X,Y ...]\n");
+  Wait wait{-1, -1, {0, 0, 0}};
+  int r = 0, g = 0, b = 0;
+  bool badWait = false;
+  if (argc >= 3 && std::string_view(argv[1]) == "-w") {
+    badWait = std::sscanf(argv[2], "%d,%d=%d,%d,%d", &wait.x, &wait.y, &r, &g, &b) != 5;
+    wait.colour = {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                   static_cast<unsigned char>(b)};
+    argc -= 2;
+    argv += 2;
+  }
+  if (badWait || argc < 2) {
+    std::fprintf(stderr, "usage: xshot [-w X,Y=R,G,B] OUT.png|- [X,Y ...]\n");
     return 1;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -72,6 +114,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   int screen = DefaultScreen(display);
+  if (wait.x >= 0 || wait.y >= 0) {
+    if (wait.x < 0 || wait.y < 0 || wait.x >= DisplayWidth(display, screen) ||
+        wait.y >= DisplayHeight(display, screen) ||
+        !wait_for(display, RootWindow(display, screen), wait)) {
+      std::fprintf(stderr, "xshot: %d,%d never showed %d,%d,%d\n", wait.x, wait.y, r, g, b);
+      XCloseDisplay(display);
+      return 1;
+    }
+  }
   XImage* image = XGetImage(display, RootWindow(display, screen), 0, 0,
                             DisplayWidth(display, screen), DisplayHeight(display, screen),
                             AllPlanes, ZPixmap);

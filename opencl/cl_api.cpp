@@ -1,0 +1,64 @@
+#include "opencl/cl_api.h"
+
+#include <cutils/properties.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+
+ClApi gCl;
+
+namespace {
+
+const char kMaliLibrary[] = "/vendor/lib/egl/libGLES_mali.so";
+const char kPvrLibrary[] = "/vendor/lib/libPVROCL.so";
+
+struct Entry {
+  const char* name;
+  int line;  // printed when the lookup fails
+  void** slot;
+};
+
+#define ENTRY(fn, line) {"cl" #fn, line, reinterpret_cast<void**>(&gCl.fn)}
+const Entry kEntries[] = {
+    ENTRY(GetPlatformIDs, 234),        ENTRY(GetDeviceIDs, 243),
+    ENTRY(CreateContext, 252),         ENTRY(GetDeviceInfo, 261),
+    ENTRY(CreateCommandQueue, 270),    ENTRY(CreateProgramWithSource, 279),
+    ENTRY(GetProgramBuildInfo, 288),   ENTRY(CreateBuffer, 297),
+    ENTRY(CreateKernel, 306),          ENTRY(SetKernelArg, 315),
+    ENTRY(EnqueueWriteBuffer, 324),    ENTRY(WaitForEvents, 333),
+    ENTRY(EnqueueNDRangeKernel, 342),  ENTRY(EnqueueReadBuffer, 350),
+    ENTRY(ReleaseEvent, 359),          ENTRY(ReleaseKernel, 367),
+    ENTRY(ReleaseProgram, 376),        ENTRY(ReleaseMemObject, 384),
+    ENTRY(ReleaseCommandQueue, 392),   ENTRY(ReleaseContext, 400),
+    ENTRY(BuildProgram, 409),
+};
+#undef ENTRY
+
+}  // namespace
+
+int SearchApi() {
+  char platform[PROPERTY_VALUE_MAX];
+  property_get("ro.board.platform", platform, "0");
+  std::printf("load 32bit \n");
+  const char* path = std::strstr(platform, "4850") != nullptr ? kPvrLibrary : kMaliLibrary;
+  // The board's 32-bit loader takes flags 0 as "now, local"; glibc wants
+  // them spelt out.
+  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* error = dlerror();
+    std::printf("vn_debug can't not find libGLES_mali.so ! error=%s \n", error ? error : "");
+    return -1;
+  }
+  for (const Entry& entry : kEntries) {
+    if (*entry.slot != nullptr) continue;
+    *entry.slot = dlsym(library, entry.name);
+    if (*entry.slot == nullptr) {
+      std::printf(" can't not find line = %d target function in libGLES_mali.so \n", entry.line);
+      gCl = ClApi{};
+      dlclose(library);
+      return -1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,17 @@
+// What the driver shares with the virtual board it runs on. Outside a
+// board these files do not exist and nothing is recorded or added.
+//   /vboard/opencl/calls          appended: "loaded PATH" when the library
+//                                 is loaded (PATH as it was opened) and
+//                                 "clCreateContext NAME..." with the names
+//                                 of the context properties received
+//   /vboard/opencl/build-options  options added to every program build
+#pragma once
+
+#include <string>
+
+// Appends one line to the board's record of calls.
+void board_record(const std::string& line);
+
+// The board's extra build options ("" when there are none), without line
+// feeds.
+std::string board_build_options();
