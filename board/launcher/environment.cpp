@@ -14,6 +14,8 @@ const char* const kBoardVariables[] = {
     "TMPDIR=/tmp",
     "ANDROID_ROOT=/system",
     "ANDROID_DATA=/data",
+    // The platform libraries' directory, searched first as on Android.
+    "LD_LIBRARY_PATH=/system/lib64",
 };
 
 // Caller variables passed through: the X display, terminal and locale, the
