@@ -84,10 +84,12 @@ void RecordCommandBuffers() {
     pass.clearValueCount = 1;
     pass.pClearValues = &kClearColour;
     vkCmdBeginRenderPass(commands, &pass, VK_SUBPASS_CONTENTS_INLINE);
-    vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipelineState.pipeline);
-    VkDeviceSize offset = 0;
-    vkCmdBindVertexBuffers(commands, 0, 1, &vertexBuffer, &offset);
-    vkCmdDraw(commands, 3, 1, 0, 0);
+    if (pipelineState.pipeline != VK_NULL_HANDLE) {
+      vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipelineState.pipeline);
+      VkDeviceSize offset = 0;
+      vkCmdBindVertexBuffers(commands, 0, 1, &vertexBuffer, &offset);
+      vkCmdDraw(commands, 3, 1, 0, 0);
+    }
     vkCmdEndRenderPass(commands);
     vk_step(vkEndCommandBuffer(commands), 801);
   }

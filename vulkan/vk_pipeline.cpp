@@ -53,8 +53,18 @@ VkResult CreateGraphicsPipeline() {
   vk_step(vkCreatePipelineLayout(deviceState.device, &layout, nullptr, &pipelineState.layout), 473);
 
   VkShaderModule vertexShader = VK_NULL_HANDLE, fragmentShader = VK_NULL_HANDLE;
-  vk_step(loadShaderFromFile(kVertexShaderPath, &vertexShader, VERTEX_SHADER), 476);
-  vk_step(loadShaderFromFile(kFragmentShaderPath, &fragmentShader, FRAGMENT_SHADER), 477);
+  const VkResult vertexLoad =
+      vk_step(loadShaderFromFile(kVertexShaderPath, &vertexShader, VERTEX_SHADER), 476);
+  const VkResult fragmentLoad =
+      vk_step(loadShaderFromFile(kFragmentShaderPath, &fragmentShader, FRAGMENT_SHADER), 477);
+  // A pipeline without both stages would be made of null modules, which
+  // drivers do not survive: there is none then, and the frames show only
+  // the clear colour.
+  if (vertexLoad != VK_SUCCESS || fragmentLoad != VK_SUCCESS) {
+    vkDestroyShaderModule(deviceState.device, vertexShader, nullptr);
+    vkDestroyShaderModule(deviceState.device, fragmentShader, nullptr);
+    return vertexLoad != VK_SUCCESS ? vertexLoad : fragmentLoad;
+  }
 
   VkPipelineShaderStageCreateInfo stages[2] = {};
   stages[0].sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO;

@@ -11,6 +11,7 @@
 
 #include "gpu_xvfb.h"
 #include "harness/board.h"
+#include "screen_capture.h"
 
 namespace {
 
@@ -40,29 +41,6 @@ std::string window_setup(int width, int height) {
          "GL Version = ...\nGL Vendor = ...\nGL Renderer = ...\n"
          "glGetAttribLocation(\"vPosition\") = 0\n"
          "glGetUniformLocation(\"yuvTexSampler\") = 0\n";
-}
-
-struct Rgb {
-  int r, g, b;
-};
-
-// Colours of screen points read by the build's xshot.
-std::vector<Rgb> capture(const std::vector<std::string>& points) {
-  std::vector<std::string> argv = {std::string(ZYM_BUILD_DIR) + "/xshot", "-"};
-  argv.insert(argv.end(), points.begin(), points.end());
-  vb::Result shot = vb::runProgram(argv);
-  std::vector<Rgb> colours;
-  std::istringstream in(shot.out);
-  std::string point;
-  Rgb c;
-  while (in >> point >> c.r >> c.g >> c.b) colours.push_back(c);
-  return colours;
-}
-
-void expect_near(const Rgb& got, const Rgb& want, const char* what) {
-  EXPECT_NEAR(got.r, want.r, 8) << what;
-  EXPECT_NEAR(got.g, want.g, 8) << what;
-  EXPECT_NEAR(got.b, want.b, 8) << what;
 }
 
 TEST(GpuWindow, MaxFpsDrawsTheCheckerboardQuadOnBlue) {
