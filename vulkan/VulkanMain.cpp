@@ -23,7 +23,7 @@ constexpr VkClearValue kClearColour = {{{0.0f, 0.34f, 0.9f, 1.0f}}};
 constexpr uint64_t kNoTimeout = UINT64_MAX;
 constexpr uint64_t kFrameWaitNs = 100000000;
 
-constexpr uint32_t version_1_0_0() { return VK_MAKE_VERSION(1, 0, 0); }
+constexpr uint32_t kVersion1_0_0 = VK_MAKE_VERSION(1, 0, 0);
 
 void CreateRenderPass() {
   VkAttachmentDescription colour = {};
@@ -122,10 +122,10 @@ bool InitVulkan(ANativeWindow* window) {
   VkApplicationInfo app = {};
   app.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
   app.pApplicationName = "tutorial05_triangle_window";
-  app.applicationVersion = version_1_0_0();
+  app.applicationVersion = kVersion1_0_0;
   app.pEngineName = "tutorial";
-  app.engineVersion = version_1_0_0();
-  app.apiVersion = version_1_0_0();
+  app.engineVersion = kVersion1_0_0;
+  app.apiVersion = kVersion1_0_0;
   CreateVulkanDevice(window, &app);
   CreateSwapChain();
   CreateRenderPass();

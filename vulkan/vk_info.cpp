@@ -9,30 +9,28 @@
 
 namespace {
 
-void print_unavailable() {
-  std::printf("Vulkan is unavailable, please checkout whether libvulkan.so(in path: /system/lib64/) exist \n");
+// Loads the entry points and gathers; false, after saying so, when the
+// Vulkan library cannot be loaded.
+bool load_and_gather(VulkanInfo* info) {
+  if (InitVulkan() == 0) {
+    std::printf("Vulkan is unavailable, please checkout whether libvulkan.so(in path: /system/lib64/) exist \n");
+    return false;
+  }
+  GatherInfo(info);
+  return true;
 }
 
 }  // namespace
 
 int vk_info() {
-  if (InitVulkan() == 0) {
-    print_unavailable();
-    return 0;
-  }
   VulkanInfo info;
-  GatherInfo(&info);
-  PrintInfo(info, kReportOptions);
+  if (load_and_gather(&info)) PrintInfo(info, kReportOptions);
   return 0;
 }
 
 int vk_check() {
-  if (InitVulkan() == 0) {
-    print_unavailable();
-    return 0;
-  }
   VulkanInfo info;
-  GatherInfo(&info);
+  if (!load_and_gather(&info)) return 0;
   if (info.gpus.empty()) {
     std::printf("%s\n", kNoDeviceLine);
     return -1;

@@ -17,10 +17,15 @@
 
 namespace {
 
+void* host_loader() {
+  static void* loader = dlopen("libvulkan.so.1", RTLD_NOW | RTLD_LOCAL);
+  return loader;
+}
+
 // A command of the host's loader itself (never this library's own).
 template <typename Fn>
 Fn host_command(const char* name) {
-  static void* loader = dlopen("libvulkan.so.1", RTLD_NOW | RTLD_LOCAL);
+  void* loader = host_loader();
   return loader != nullptr ? reinterpret_cast<Fn>(dlsym(loader, name)) : nullptr;
 }
 
