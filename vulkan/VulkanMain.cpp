@@ -13,6 +13,7 @@
 VulkanDeviceState deviceState;
 VulkanSwapchainInfo swapchainInfo;
 VkBuffer vertexBuffer;
+VkDeviceMemory vertexMemory;
 VulkanPipelineState pipelineState;
 VulkanRenderState renderState;
 
@@ -167,6 +168,31 @@ bool VulkanDrawFrame() {
   return true;
 }
 
+void DeleteVulkan() {
+  VkDevice device = deviceState.device;
+  vkDeviceWaitIdle(device);
+  vkDestroySemaphore(device, renderState.semaphore, nullptr);
+  vkDestroyFence(device, renderState.fence, nullptr);
+  if (!renderState.commandBuffers.empty()) {
+    vkFreeCommandBuffers(device, renderState.commandPool, renderState.commandBufferCount,
+                         renderState.commandBuffers.data());
+  }
+  vkDestroyCommandPool(device, renderState.commandPool, nullptr);
+  vkDestroyPipeline(device, pipelineState.pipeline, nullptr);
+  vkDestroyPipelineCache(device, pipelineState.cache, nullptr);
+  vkDestroyPipelineLayout(device, pipelineState.layout, nullptr);
+  vkDestroyBuffer(device, vertexBuffer, nullptr);
+  vkFreeMemory(device, vertexMemory, nullptr);
+  for (VkFramebuffer framebuffer : swapchainInfo.framebuffers) vkDestroyFramebuffer(device, framebuffer, nullptr);
+  for (VkImageView view : swapchainInfo.views) vkDestroyImageView(device, view, nullptr);
+  vkDestroyRenderPass(device, renderState.renderPass, nullptr);
+  vkDestroySwapchainKHR(device, swapchainInfo.swapchain, nullptr);
+  vkDestroyDevice(device, nullptr);
+  vkDestroySurfaceKHR(deviceState.instance, deviceState.surface, nullptr);
+  vkDestroyInstance(deviceState.instance, nullptr);
+  deviceState.initialized = false;
+}
+
 int vk_test() {
   android::sp<android::ProcessState> process = android::ProcessState::self();
   process->startThreadPool();
@@ -182,6 +208,7 @@ int vk_test() {
         gettimeofday(&now, nullptr);
       } while (elapsed_ms(start, now) < kRunMs);
       std::printf("vulkan test ok \n");
+      DeleteVulkan();
     }
     if (window != nullptr) ANativeWindow_release(window);
   }

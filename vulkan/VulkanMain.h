@@ -1,7 +1,7 @@
 // The Vulkan triangle test (-vk test): one triangle over a blue clear
 // colour on the test layer for about five seconds. Its module-wide state,
-// one of each, lives until the process exits; the Vulkan objects are never
-// destroyed.
+// one of each, lives until the process exits; the Vulkan objects are
+// destroyed when the test ends.
 #pragma once
 
 #include <system/window.h>
@@ -50,6 +50,7 @@ enum ShaderType { VERTEX_SHADER, FRAGMENT_SHADER };
 extern VulkanDeviceState deviceState;
 extern VulkanSwapchainInfo swapchainInfo;
 extern VkBuffer vertexBuffer;
+extern VkDeviceMemory vertexMemory;
 extern VulkanPipelineState pipelineState;
 extern VulkanRenderState renderState;
 
@@ -63,6 +64,8 @@ bool InitVulkan(ANativeWindow* window);
 bool IsVulkanReady();
 // Draws and presents one frame; true.
 bool VulkanDrawFrame();
+// Waits for the device to finish and destroys every object of the set-up.
+void DeleteVulkan();
 
 void CreateVulkanDevice(ANativeWindow* window, const VkApplicationInfo* appInfo);
 void CreateSwapChain();

@@ -90,15 +90,14 @@ bool CreateBuffers() {
   allocate.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
   allocate.allocationSize = requirements.size;
   allocate.memoryTypeIndex = host_coherent_type(requirements.memoryTypeBits);
-  VkDeviceMemory memory = VK_NULL_HANDLE;
-  vk_step(vkAllocateMemory(deviceState.device, &allocate, nullptr, &memory), 400);
+  vk_step(vkAllocateMemory(deviceState.device, &allocate, nullptr, &vertexMemory), 400);
 
   void* data = nullptr;
-  if (vk_step(vkMapMemory(deviceState.device, memory, 0, requirements.size, 0, &data), 404) ==
+  if (vk_step(vkMapMemory(deviceState.device, vertexMemory, 0, requirements.size, 0, &data), 404) ==
       VK_SUCCESS) {
     std::memcpy(data, kVertices, sizeof kVertices);
-    vkUnmapMemory(deviceState.device, memory);
+    vkUnmapMemory(deviceState.device, vertexMemory);
   }
-  vk_step(vkBindBufferMemory(deviceState.device, vertexBuffer, memory, 0), 409);
+  vk_step(vkBindBufferMemory(deviceState.device, vertexBuffer, vertexMemory, 0), 409);
   return true;
 }

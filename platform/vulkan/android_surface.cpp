@@ -3,9 +3,12 @@
 // two: its drivers have no Android surface, so instance creation asks for
 // VK_KHR_xlib_surface wherever VK_KHR_android_surface is asked for, and an
 // Android surface is made as an Xlib surface on the X window that the
-// compositor stand-in gives as the layer's native window.
+// compositor stand-in gives as the layer's native window. As on Android,
+// where the driver stays loaded for the life of the process, the drivers
+// the host's loader opens are never unloaded.
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <system/window.h>
 
 #define VK_USE_PLATFORM_XLIB_KHR
@@ -29,6 +32,14 @@ Fn host_command(const char* name) {
   return loader != nullptr ? reinterpret_cast<Fn>(dlsym(loader, name)) : nullptr;
 }
 
+// Keeps a loaded library loaded for good.
+int keep_loaded(dl_phdr_info* info, size_t, void*) {
+  if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+  return 0;
+}
+
 }  // namespace
 
 extern "C" VKAPI_ATTR VkResult VKAPI_CALL vkCreateInstance(const VkInstanceCreateInfo* info,
@@ -44,7 +55,10 @@ extern "C" VKAPI_ATTR VkResult VKAPI_CALL vkCreateInstance(const VkInstanceCreat
   }
   VkInstanceCreateInfo host = *info;
   host.ppEnabledExtensionNames = extensions.data();
-  return create(&host, allocator, instance);
+  VkResult result = create(&host, allocator, instance);
+  // The loader has opened the drivers by now.
+  if (result == VK_SUCCESS) dl_iterate_phdr(keep_loaded, nullptr);
+  return result;
 }
 
 extern "C" VKAPI_ATTR VkResult VKAPI_CALL vkCreateAndroidSurfaceKHR(
