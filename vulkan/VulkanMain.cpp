@@ -8,6 +8,7 @@
 
 #include "gpu/WindowSurface.h"
 #include "gpu/wall_clock.h"
+#include "vulkan/vk_entry.h"
 #include "vulkan/vk_info.h"
 
 VulkanDeviceState deviceState;

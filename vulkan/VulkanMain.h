@@ -54,9 +54,6 @@ extern VkDeviceMemory vertexMemory;
 extern VulkanPipelineState pipelineState;
 extern VulkanRenderState renderState;
 
-// -vk test; returns 0.
-int vk_test();
-
 // Loads the entry points and sets everything up on the window; false when
 // the Vulkan library cannot be loaded. A failing step prints its error line
 // and the set-up goes on.

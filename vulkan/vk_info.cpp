@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "vulkan/vk_entry.h"
 #include "vulkan/vk_gather.h"
 #include "vulkan/vk_report.h"
 

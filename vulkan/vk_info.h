@@ -1,9 +1,6 @@
-// The Vulkan information report and the availability check.
+// The availability check of the Vulkan information report (vk_info of
+// vk_entry.h is the report itself).
 #pragma once
-
-// -vk info: prints the report; returns 0. A failing enumeration or creation
-// ends the process with status 1 before anything is printed.
-int vk_info();
 
 // 0 when Vulkan cannot be loaded (after saying so) or at least one physical
 // device exists; -1 (after saying so) when there is none. Prints nothing
