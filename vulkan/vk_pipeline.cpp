@@ -2,14 +2,16 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "common/work_dirs.h"
 #include "vulkan/VulkanMain.h"
 
 namespace {
 
-const char kVertexShaderPath[] = "/data/zy-m-file/vk/tri.vert.spv";
-const char kFragmentShaderPath[] = "/data/zy-m-file/vk/tri.frag.spv";
+// A shader file of the working directory's vk folder.
+std::string shader_path(const char* name) { return std::string(zy_m_path_vk) + "/" + name; }
 
 // The file when it is a regular file that opens, else nullptr.
 FILE* open_regular(const char* path) {
@@ -54,9 +56,9 @@ VkResult CreateGraphicsPipeline() {
 
   VkShaderModule vertexShader = VK_NULL_HANDLE, fragmentShader = VK_NULL_HANDLE;
   const VkResult vertexLoad =
-      vk_step(loadShaderFromFile(kVertexShaderPath, &vertexShader, VERTEX_SHADER), 476);
+      vk_step(loadShaderFromFile(shader_path("tri.vert.spv").c_str(), &vertexShader, VERTEX_SHADER), 476);
   const VkResult fragmentLoad =
-      vk_step(loadShaderFromFile(kFragmentShaderPath, &fragmentShader, FRAGMENT_SHADER), 477);
+      vk_step(loadShaderFromFile(shader_path("tri.frag.spv").c_str(), &fragmentShader, FRAGMENT_SHADER), 477);
   // A pipeline without both stages would be made of null modules, which
   // drivers do not survive: there is none then, and the frames show only
   // the clear colour.
