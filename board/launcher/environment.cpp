@@ -17,6 +17,8 @@ const char* const kBoardVariables[] = {
     // The host's OpenCL (behind the GPU driver library) keeps the kernels it
     // compiles in the board.
     "POCL_CACHE_DIR=/vboard/opencl/cache",
+    // The platform libraries' directory, searched first as on Android.
+    "LD_LIBRARY_PATH=/system/lib64",
 };
 
 // Caller variables passed through: the X display, terminal and locale, the

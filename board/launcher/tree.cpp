@@ -84,13 +84,21 @@ void opLink(const Builder& b, const std::string& args) {
   if (symlink(target.c_str(), path.c_str()) != 0) throw sysError(b.where + ": symlink " + path);
 }
 
-void opCopy(const Builder& b, const std::string& args) {
+// PATH FILE: a verbatim copy of FILE (keeping its mode) from the directory
+// the directive names.
+void copyInto(const Builder& b, const std::string& args, const std::string& from) {
   std::string name;
   const std::string path = pathAndRest(b, args, &name);
+  const std::string source = from + "/" + name;
   struct stat st;
-  if (stat(b.source(name).c_str(), &st) != 0) throw sysError(b.where + ": " + b.source(name));
-  writeFile(b.host(path), readFile(b.source(name)), st.st_mode & 07777);
+  if (stat(source.c_str(), &st) != 0) throw sysError(b.where + ": " + source);
+  writeFile(b.host(path), readFile(source), st.st_mode & 07777);
 }
+
+void opCopy(const Builder& b, const std::string& args) { copyInto(b, args, sourceDir() + "/files"); }
+
+// What the build made beside the launcher (the Vulkan test's shaders).
+void opBuilt(const Builder& b, const std::string& args) { copyInto(b, args, selfDir()); }
 
 void opTemplate(const Builder& b, const std::string& args) {
   std::string name;
@@ -261,6 +269,7 @@ const Directive kDirectives[] = {
     {"template", opTemplate}, {"prop", opProp}, {"io", opIo}, {"clk", opClk},
     {"regulator", opRegulator}, {"device", opDevice}, {"chardev", opChardev},
     {"cputopology", opCpuTopology}, {"gpudriver", opGpuDriver},
+    {"built", opBuilt},
 };
 
 }  // namespace

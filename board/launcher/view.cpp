@@ -119,6 +119,15 @@ void bindInterposer(const std::string& root) {
   bind(library, root + kInterposerInside, true);
 }
 
+// The platform's Vulkan library (the host stand-in built beside the
+// launcher), where the board's programs look for it.
+void bindVulkanLibrary(const std::string& root) {
+  const std::string library = selfDir() + "/lib64/libvulkan.so";
+  if (!present(library)) return;
+  ensureFile(root + "/system/lib64/libvulkan.so");
+  bind(library, root + "/system/lib64/libvulkan.so", true);
+}
+
 void pivotInto(const std::string& root) {
   if (chdir(root.c_str()) != 0) throw sysError("chdir " + root);
   if (syscall(SYS_pivot_root, ".", ".") != 0) throw sysError("pivot_root");
@@ -139,6 +148,7 @@ void enterView(const BoardDir& board) {
   mountTmp(root);
   bindTool(root);
   bindInterposer(root);
+  bindVulkanLibrary(root);
   serveSysfs(root);
   pivotInto(root);
   for (const std::string& path : readonly) {

@@ -76,6 +76,9 @@ dir /data/local/tmp
 dir /data/system
 # the log-analysis rules, pushed by the board engineer (logans/rules.xml)
 copy /data/zy-m-file/logAns/rules.xml log-rules.xml
+# the Vulkan triangle test's shaders, compiled by the build, pushed likewise
+built /data/zy-m-file/vk/tri.vert.spv vk/tri.vert.spv
+built /data/zy-m-file/vk/tri.frag.spv vk/tri.frag.spv
 
 # --- the GPU driver library carrying the OpenCL entry points, where the
 # GPU's vendor installs it; /vboard/opencl holds what the library records

@@ -2,6 +2,8 @@
 // which is what EGL reports as the native visual of matching configurations.
 #include <gui/Surface.h>
 
+#include <android/native_window.h>
+
 #include <cerrno>
 
 namespace android {
@@ -32,3 +34,12 @@ int Surface::hook_query(const ANativeWindow* window, int what, int* value) {
 }
 
 }  // namespace android
+
+// Every native window of the host compositor is a Surface.
+void ANativeWindow_acquire(ANativeWindow* window) {
+  static_cast<android::Surface*>(window)->incStrong(window);
+}
+
+void ANativeWindow_release(ANativeWindow* window) {
+  static_cast<android::Surface*>(window)->decStrong(window);
+}

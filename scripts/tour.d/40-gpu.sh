@@ -3,14 +3,7 @@
 # blue clear colour (gpu-max-fps.png); one of the GLES 1.1 test shows its
 # red and white checkerboard square in the lower left corner
 # (gpu-gles11.png). The GLES 3 compute test draws off screen.
-display=:$(( $$ % 100 + 100 ))
-# -noreset: the readiness probe below must not leave the server resetting.
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-i=0
-until DISPLAY=$display "$top/build/xshot" - 2>/dev/null || [ $i -ge 50 ]; do
-  sleep 0.1; i=$((i + 1))
-done
+start_display 640x480x24
 (sleep 3; DISPLAY=$display "$top/build/xshot" "$OUT/gpu-max-fps.png") &
 shot_pid=$!
 (
@@ -38,5 +31,4 @@ printf 'Screenshot of the layer: %s\n' "$OUT/gpu-gles11.png"
   export DISPLAY=$display
   on_board zy-m -gpu gles30
 )
-kill $xvfb_pid
-wait $xvfb_pid 2>/dev/null || true
+stop_display

@@ -12,6 +12,7 @@
 #include "gpu_screen.h"
 #include "gpu_xvfb.h"
 #include "harness/board.h"
+#include "screen_capture.h"
 
 namespace {
 

@@ -1,0 +1,46 @@
+// What the Vulkan end-to-end tests put into a board: the tests' fault layer
+// and the independent device reader, both from this build's probes/.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "harness/board.h"
+
+inline void install_build_file(const vb::Board& board, const std::string& name, const std::string& inside) {
+  std::ifstream in(std::string(ZYM_BUILD_DIR) + "/probes/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  board.write(inside, bytes.str());
+  chmod(board.host(inside).c_str(), 0755);
+}
+
+// The fault layer, enabled for every Vulkan instance of the board while the
+// object lives, answering with the fault named (see the layer's source).
+// Mesa's device-selection layer is switched off meanwhile: it does not
+// survive an instance without devices.
+class FaultLayer {
+ public:
+  FaultLayer(const vb::Board& board, const char* fault) {
+    install_build_file(board, "libVkLayer_zym_fault.so", std::string(kDir) + "/libVkLayer_zym_fault.so");
+    install_build_file(board, "VkLayer_zym_fault.json", std::string(kDir) + "/VkLayer_zym_fault.json");
+    setenv("VK_LAYER_PATH", kDir, 1);
+    setenv("VK_INSTANCE_LAYERS", "VK_LAYER_ZYM_fault", 1);
+    setenv("VK_LOADER_LAYERS_DISABLE", "VK_LAYER_MESA_device_select", 1);
+    setenv("ZYM_VK_FAULT", fault, 1);
+  }
+  ~FaultLayer() {
+    for (const char* name : {"VK_LAYER_PATH", "VK_INSTANCE_LAYERS", "VK_LOADER_LAYERS_DISABLE", "ZYM_VK_FAULT"}) {
+      unsetenv(name);
+    }
+  }
+  FaultLayer(const FaultLayer&) = delete;
+  FaultLayer& operator=(const FaultLayer&) = delete;
+
+ private:
+  static constexpr const char* kDir = "/data/local/tmp/vklayer";
+};

@@ -1,0 +1,18 @@
+#include "vulkan/vk_loader.h"
+
+#include <dlfcn.h>
+
+#define ZYM_VK_DEFINE(name) PFN_##name name = nullptr;
+ZYM_VK_COMMANDS(ZYM_VK_DEFINE)
+#undef ZYM_VK_DEFINE
+
+int InitVulkan() {
+  // Resolve now, local scope: what flag 0 means to the board's 32-bit
+  // loader, and what glibc accepts (it refuses a mode of 0).
+  void* library = dlopen("libvulkan.so", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return 0;
+#define ZYM_VK_RESOLVE(name) name = reinterpret_cast<PFN_##name>(dlsym(library, #name));
+  ZYM_VK_COMMANDS(ZYM_VK_RESOLVE)
+#undef ZYM_VK_RESOLVE
+  return 1;
+}
