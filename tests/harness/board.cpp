@@ -1,6 +1,7 @@
 #include "harness/board.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -9,8 +10,10 @@
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace vb {
@@ -50,15 +53,27 @@ void drain(int outFd, int errFd, Result& r) {
   }
 }
 
+std::vector<char*> cArgs(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  return args;
+}
+
+int statusOf(pid_t pid) {
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  return WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
+}
+
 }  // namespace
 
 Result runProgram(const std::vector<std::string>& argv) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = cArgs(argv);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -73,11 +88,49 @@ Result runProgram(const std::vector<std::string>& argv) {
   close(err[1]);
   Result r{0, "", ""};
   drain(out[0], err[0], r);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  r.status = WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
+  r.status = statusOf(pid);
   return r;
+}
+
+Result runOnTerminal(const std::function<void()>& child) {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) throw std::runtime_error("no pseudo-terminal");
+  const std::string terminal = ptsname(master);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    // A new session whose controlling terminal is the new one: its first
+    // process group, this one, is the terminal's foreground job.
+    setsid();
+    const int tty = open(terminal.c_str(), O_RDWR);
+    ioctl(tty, TIOCSCTTY, 0);
+    termios raw;
+    tcgetattr(tty, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(tty, TCSANOW, &raw);
+    const int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, 0);
+    dup2(out[1], 1);
+    dup2(tty, 2);
+    child();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  close(out[1]);
+  Result r{0, "", ""};
+  drain(out[0], master, r);  // the terminal reads as closed once every process left it
+  r.status = statusOf(pid);
+  return r;
+}
+
+Result runOnTerminal(const std::vector<std::string>& argv) {
+  std::vector<char*> args = cArgs(argv);
+  return runOnTerminal([&args] {
+    execv(args[0], args.data());
+    _exit(127);
+  });
 }
 
 Board::Board(const std::string& chip, const std::vector<std::string>& newOptions) {
@@ -100,10 +153,28 @@ Board::~Board() {
   std::filesystem::remove_all(tempDir_, ignored);
 }
 
-Result Board::run(const std::vector<std::string>& argv) const {
+std::vector<std::string> Board::onBoard(const std::vector<std::string>& argv) const {
   std::vector<std::string> full = {kLauncher, "run", dir_, "--"};
   full.insert(full.end(), argv.begin(), argv.end());
-  return runProgram(full);
+  return full;
+}
+
+Result Board::run(const std::vector<std::string>& argv) const { return runProgram(onBoard(argv)); }
+
+Result Board::runOnTerminal(const std::vector<std::string>& argv) const { return vb::runOnTerminal(onBoard(argv)); }
+
+pid_t Board::start(const std::vector<std::string>& argv) const {
+  std::vector<std::string> full = onBoard(argv);
+  std::vector<char*> args = cArgs(full);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int devnull = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) dup2(devnull, fd);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
 }
 
 Result Board::zym(const std::vector<std::string>& args) const {

@@ -2,6 +2,9 @@
 // `vboard` launcher of this build (see board/README.md).
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,14 @@ struct Result {
 // returns what it printed on each stream.
 Result runProgram(const std::vector<std::string>& argv);
 
+// Runs `child` in a child process (which ends when it returns) whose
+// standard error is a new pseudo-terminal, raw (bytes pass unchanged), of
+// which the child is the foreground job; standard input is /dev/null and
+// standard output a pipe. `err` holds what reached the terminal.
+Result runOnTerminal(const std::function<void()>& child);
+// The same for a program (argv[0] is a path).
+Result runOnTerminal(const std::vector<std::string>& argv);
+
 // A fresh board in a new temporary directory, removed in the destructor.
 // newOptions are further options of `vboard new` (--android, --kernel).
 class Board {
@@ -27,6 +38,10 @@ class Board {
 
   Result run(const std::vector<std::string>& argv) const;  // vboard run DIR -- argv
   Result zym(const std::vector<std::string>& args) const;  // zy-m with these words
+  Result runOnTerminal(const std::vector<std::string>& argv) const;  // run, standard error on a terminal
+  // Starts vboard run DIR -- argv with its standard streams on /dev/null;
+  // the caller signals it and reaps it.
+  pid_t start(const std::vector<std::string>& argv) const;
   std::string host(const std::string& inside) const;       // host path of a board path
   std::string read(const std::string& inside) const;       // whole file, "" if missing
   bool exists(const std::string& inside) const;
@@ -35,6 +50,8 @@ class Board {
   const std::string& dir() const { return dir_; }
 
  private:
+  std::vector<std::string> onBoard(const std::vector<std::string>& argv) const;  // vboard run DIR -- argv
+
   std::string tempDir_;  // the temporary directory holding the board
   std::string dir_;
 };
