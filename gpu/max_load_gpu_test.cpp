@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "common/progress.h"
 #include "gpu/WindowSurface.h"
 #include "gpu/blur_shaders.h"
 #include "gpu/egl_check.h"
@@ -70,14 +71,16 @@ void draw_frame(const EglSession& egl) {
 
 // max-load and max-load-bg: frames until the run time is up (forever
 // without one), stepping the GPU frequency at every scan interval.
-int run_load(const EglSession& egl, const MaxLoadArgs& args) {
+int run_load(const EglSession& egl, const MaxLoadArgs& args, Progress& progress) {
   timeval start, now;
   gettimeofday(&start, nullptr);
-  for (;;) {
+  for (long elapsed = 0;;) {
+    if (args.runtime >= 1) progress.seconds_left(args.runtime - elapsed);
     draw_frame(egl);
     gettimeofday(&now, nullptr);
-    long elapsed = now.tv_sec - start.tv_sec;
+    elapsed = now.tv_sec - start.tv_sec;
     if (args.runtime >= 1 && elapsed >= args.runtime) {
+      progress.hide();
       std::printf("Rendtime :%lds is up,you set time is %d \n", elapsed, args.runtime);
       return 0;
     }
@@ -92,17 +95,19 @@ int run_load(const EglSession& egl, const MaxLoadArgs& args) {
 
 // perf: the time of kPerfFrames frames, judged against the chip's
 // reference.
-int run_perf(const EglSession& egl) {
+int run_perf(const EglSession& egl, Progress& progress) {
   timeval start, now;
   gettimeofday(&start, nullptr);
   char platform[PROPERTY_VALUE_MAX];
   property_get("ro.board.platform", platform, "0");
   for (int frames = 1;; ++frames) {
+    progress.step("frame", frames, kPerfFrames);
     draw_frame(egl);
     gettimeofday(&now, nullptr);
     if (frames == kPerfFrames) break;
     checkEglError("eglSwapBuffers");
   }
+  progress.hide();
   print_perf_verdict(platform, static_cast<int>(elapsed_ms(start, now)), egl.width, egl.height);
   return 0;
 }
@@ -117,5 +122,6 @@ int MaxLoad(int mode, const char* word, int argc, char** argv) {
   WindowSurface windowSurface;
   result = set_up(mode, windowSurface, &egl);
   if (result != kSetupReady) return result;
-  return mode == kLoadPerf ? run_perf(egl) : run_load(egl, args);
+  Progress progress(mode == kLoadPerf ? "-gpu perf" : mode == kLoadBackground ? "-gpu max-load-bg" : "-gpu max-load");
+  return mode == kLoadPerf ? run_perf(egl, progress) : run_load(egl, args, progress);
 }

@@ -11,6 +11,7 @@
 #include <cutils/properties.h>
 
 #include "common/platform_lookup.h"
+#include "common/progress.h"
 #include "common/shell.h"
 #include "common/work_dirs.h"
 #include "sys/gpu_string.h"
@@ -135,7 +136,13 @@ void dumpInfo_time(int count) {
   for (const char* command : kSystemFiles) do_system(command, zy_m_path_dumpInfo);
 
   std::vector<SnapshotFile> files = snapshot_files(gpu_device(), kernel_4_19 == 1);
-  for (int i = 0; i < count; ++i) take_snapshot(i, files);
+  {
+    Progress progress("-dump-info");
+    for (int i = 0; i < count; ++i) {
+      progress.step("snapshot", i + 1, count);
+      take_snapshot(i, files);
+    }
+  }
 
   if (hwcLogSwitch) {
     do_system("logcat -d > %s/logcat_later_hwc_debug.txt", zy_m_path_dumpInfo);

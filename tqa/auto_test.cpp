@@ -1,9 +1,12 @@
 #include "tqa/auto_test.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
+#include "common/progress.h"
 #include "tqa/blit_call.h"
 #include "tqa/formats.h"
 #include "tqa/generation.h"
@@ -37,6 +40,19 @@ const uint32_t ALPHA_BLEND_WORDS[2] = {0xFF0105, 0xFF0405};
 
 // The formats of a format set; nullptr for a set the tests do not know.
 const int* formats_of_set(int set) { return set == kAndroidFormatSet ? ANDROID_SUPPORT_FORMAT : nullptr; }
+
+// The running auto test's progress indicator (none while a group runs on
+// its own).
+Progress* runningProgress = nullptr;
+
+// Prints a line of the auto test, with the indicator out of its way.
+__attribute__((format(printf, 1, 2))) void print_line(const char* format, ...) {
+  if (runningProgress != nullptr) runningProgress->hide();
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+}
 
 void start_group(int verbose) {
   testManager.case_index = 0;
@@ -77,7 +93,7 @@ int format_convert_test(void* src, void* dst, int verbose, int set) {
         char in[kFormatNameSize] = {}, out[kFormatNameSize] = {};
         format_name(formats[i], in);
         format_name(formats[j], out);
-        std::printf("%s-%dx%d -> %s-%dx%d test %s\n", in, 1280, 720, out, 1280, 720, pass ? "pass" : "fail");
+        print_line("%s-%dx%d -> %s-%dx%d test %s\n", in, 1280, 720, out, 1280, 720, pass ? "pass" : "fail");
       }
     }
   }
@@ -102,8 +118,8 @@ int rotate_test(void* src, void* dst, int verbose, int set) {
         char name[kFormatNameSize] = {}, turn[kRotationNameSize] = {};
         format_name(formats[f], name);
         rotate2str(static_cast<unsigned char>(rotation), turn);
-        std::printf("%s-%dx%d -> %s-%dx%d %s test %s\n", name, 1280, 720, name, dst_width, 720, turn,
-                    pass ? "pass" : "fail");
+        print_line("%s-%dx%d -> %s-%dx%d %s test %s\n", name, 1280, 720, name, dst_width, 720, turn,
+                   pass ? "pass" : "fail");
       }
     }
   }
@@ -134,8 +150,8 @@ int alpha_test(void* src, void* dst, int verbose) {
     bool pass = check_case(dst, 1280 * 720 * 4, references);
     if (!pass) result = -1;
     if (!pass || testManager.verbose)
-      std::printf("%s-%dx%d -> %s-%dx%d %x test %s\n", "rgba8888", 1280, 720, "rgba8888", 1280, 720, blend,
-                  pass ? "pass" : "fail");
+      print_line("%s-%dx%d -> %s-%dx%d %x test %s\n", "rgba8888", 1280, 720, "rgba8888", 1280, 720, blend,
+                 pass ? "pass" : "fail");
   }
   return result;
 }
@@ -146,7 +162,7 @@ int copyScale_test(void* src, void* dst, int verbose, int set) {
   start_group(verbose);
   int result = 0;
   if (testManager.version < TQA1 || testManager.version > TQA2_Enhance) {
-    std::printf("tqa vesion err %d\n", testManager.version);
+    print_line("tqa vesion err %d\n", testManager.version);
     result = -1;
   }
   const TqaGeneration& generation = tqa_generation(testManager.version);
@@ -164,7 +180,7 @@ int copyScale_test(void* src, void* dst, int verbose, int set) {
       if (!pass || testManager.verbose) {
         char name[kFormatNameSize] = {};
         format_name(formats[f], name);
-        std::printf("%s-%dx%d -> %s-%dx%d test %s\n", name, sw, sh, name, dw, dh, pass ? "pass" : "fail");
+        print_line("%s-%dx%d -> %s-%dx%d test %s\n", name, sw, sh, name, dw, dh, pass ? "pass" : "fail");
       }
     }
   }
@@ -174,14 +190,16 @@ int copyScale_test(void* src, void* dst, int verbose, int set) {
 int auto_test_interface(int verbose, int set) {
   struct Group {
     int (*run)(void* src, void* dst, int verbose, int set);
+    const char* name;  // for the progress indicator
     const char* stop;
     const char* ok;
   };
   static const Group kGroups[] = {
-      {format_convert_test, "format conver test faile stop", "format conver ok"},
-      {rotate_test, "rotate test faile stop", "rotate test ok"},
-      {[](void* s, void* d, int v, int) { return alpha_test(s, d, v); }, "alpha test faile stop", "alpha test ok"},
-      {copyScale_test, "copy Scale test faile stop", "scale test ok"},
+      {format_convert_test, "format conversion", "format conver test faile stop", "format conver ok"},
+      {rotate_test, "rotation", "rotate test faile stop", "rotate test ok"},
+      {[](void* s, void* d, int v, int) { return alpha_test(s, d, v); }, "alpha blending", "alpha test faile stop",
+       "alpha test ok"},
+      {copyScale_test, "scaling", "copy Scale test faile stop", "scale test ok"},
   };
   void* src = std::calloc(1, kAutoTestBlockSize);
   void* dst = std::calloc(1, kAutoTestBlockSize);
@@ -191,16 +209,17 @@ int auto_test_interface(int verbose, int set) {
     std::free(dst);
     return -1;
   }
-  for (const Group& group : kGroups) {
-    if (group.run(src, dst, verbose, set) != 0) {
-      std::printf("%s\n", group.stop);
-      std::free(src);
-      std::free(dst);
-      return -1;
-    }
-    std::printf("%s\n", group.ok);
+  Progress progress("-tqa test");
+  runningProgress = &progress;
+  int result = 0;
+  for (size_t g = 0; g < std::size(kGroups) && result == 0; ++g) {
+    const Group& group = kGroups[g];
+    progress.step("group", static_cast<int>(g) + 1, static_cast<int>(std::size(kGroups)), group.name);
+    result = group.run(src, dst, verbose, set) != 0 ? -1 : 0;
+    print_line("%s\n", result == 0 ? group.ok : group.stop);
   }
+  runningProgress = nullptr;
   std::free(src);
   std::free(dst);
-  return 0;
+  return result;
 }

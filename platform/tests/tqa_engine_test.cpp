@@ -112,6 +112,87 @@ TEST(TqaEngine, YuvLayoutsAgree) {
     }
 }
 
+// Blits src (W x H, format from) to a new W x dh image of format to on an
+// accelerator of the given generation.
+std::vector<uint8_t> blit_to(int generation, std::vector<uint8_t> src, int W, int H, int from, int dh, int to,
+                             int rotation = 0) {
+  std::vector<uint8_t> dst(W * dh * 4, 0xEE);
+  android::VelnorTqa tqa(generation);
+  tqa_info s = record(src.data(), W, H, from), d = record(dst.data(), W, dh, to);
+  s.rotation = rotation;
+  EXPECT_EQ(tqa.VnTqaBlit(&s, &d, nullptr), 0);
+  return dst;
+}
+
+std::vector<uint8_t> head(const std::vector<uint8_t>& bytes, size_t count) {
+  return std::vector<uint8_t>(bytes.begin(), bytes.begin() + count);
+}
+
+// 4:2:2 images carry a (V, U) row for every luma row, through reading,
+// writing, conversion, mirroring and rotation.
+TEST(TqaEngine, FullHeightChromaKept) {
+  // nv16 2 x 2: luma, chroma row 0 (U V), chroma row 1 (U V).
+  const std::vector<uint8_t> nv16 = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x40, 0xC8};
+  struct Case {
+    const char* what;
+    int to;
+    int rotation;
+    std::vector<uint8_t> bytes;
+  };
+  const Case kCases[] = {
+      {"nv16 -> rgba8888", 1, 0,
+       {0x80, 0x80, 0x80, 0xFF, 0x80, 0x80, 0x80, 0xFF, 0xE4, 0x62, 0x0E, 0xFF, 0xE4, 0x62, 0x0E, 0xFF}},
+      {"nv16 -> nv61", 12, 0, {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xC8, 0x40}},
+      {"nv16 flipped top to bottom", 8, TQA_FLIP_V, {0x80, 0x80, 0x80, 0x80, 0x40, 0xC8, 0x80, 0x80}},
+      {"nv16 turned 180 degrees", 8, TQA_ROT180, {0x80, 0x80, 0x80, 0x80, 0x40, 0xC8, 0x80, 0x80}},
+  };
+  for (int generation : {1, 2})
+    for (const Case& c : kCases)
+      EXPECT_EQ(head(blit_to(generation, nv16, 2, 2, 8, 2, c.to, c.rotation), c.bytes.size()), c.bytes)
+          << c.what << ", generation " << generation;
+
+  // Every 4:2:2 layout holds the chroma of each row: RGB -> layout -> nv16
+  // equals RGB -> nv16, whose odd rows carry their own colours.
+  const int W = 4, H = 4;
+  std::vector<uint8_t> rgb(W * H * 3);
+  for (int i = 0; i < W * H; ++i) {
+    rgb[3 * i] = static_cast<uint8_t>(i * 41);
+    rgb[3 * i + 1] = static_cast<uint8_t>(230 - i * 13);
+    rgb[3 * i + 2] = static_cast<uint8_t>(i * 7 + 20);
+  }
+  std::vector<uint8_t> direct = head(blit_to(1, rgb, W, H, 3, H, 8), W * H * 2);
+  const uint8_t* odd = &rgb[W * 3];  // pixel (0, 1)
+  EXPECT_EQ(direct[W * H + W], ((-38 * odd[0] - 74 * odd[1] + 112 * odd[2] + 128) >> 8) + 128);
+  EXPECT_EQ(direct[W * H + W + 1], ((112 * odd[0] - 94 * odd[1] - 18 * odd[2] + 128) >> 8) + 128);
+  for (int code : {9, 12, 13})
+    EXPECT_EQ(head(blit_to(1, blit_to(1, rgb, W, H, 3, H, code), W, H, code, H, 8), W * H * 2), direct) << code;
+
+  // 4:2:0 -> 4:2:2 gives each pixel the chroma it had: nv21 -> nv16 ->
+  // rgb888 is nv21 -> rgb888.
+  std::vector<uint8_t> nv21 = blit_to(1, rgb, W, H, 3, H, 17);
+  EXPECT_EQ(head(blit_to(1, blit_to(1, nv21, W, H, 17, H, 8), W, H, 8, H, 3), W * H * 3),
+            head(blit_to(1, nv21, W, H, 17, H, 3), W * H * 3));
+}
+
+// Scaling a 4:2:2 image resamples its chroma rows exactly as its luma rows:
+// an image whose chroma bytes equal the luma of their row keeps that
+// equality at every height, enlarged or reduced, on both generations.
+TEST(TqaEngine, FullHeightChromaScalesWithLuma) {
+  const int W = 4, H = 6;
+  const uint8_t kRows[H] = {16, 200, 40, 235, 90, 120};
+  std::vector<uint8_t> nv61(W * H * 2);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) nv61[y * W + x] = nv61[W * H + y * W + x] = kRows[y];
+  for (int generation : {1, 2})
+    for (int dh : {2, 4, 10, 16}) {
+      std::vector<uint8_t> out = blit_to(generation, nv61, W, H, 12, dh, 12);
+      for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < W; ++x)
+          ASSERT_EQ(out[W * dh + y * W + x], out[y * W]) << "generation " << generation << ", height " << dh
+                                                          << ", row " << y;
+    }
+}
+
 TEST(TqaEngine, CubicCoefficientTables) {
   static const int kFirst[8][4] = {{0, 64, 0, 0},   {-5, 63, 7, -1},  {-7, 56, 17, -2}, {-7, 48, 27, -4},
                                    {-6, 38, 38, -6}, {-4, 27, 48, -7}, {-2, 17, 56, -7}, {-1, 7, 63, -5}};

@@ -11,11 +11,27 @@ namespace tqa {
 
 namespace {
 
-// The source after rotation, brought to the destination rectangle's size.
-Plane fit(Plane in, int rotation, int width, int height, int generation, bool chroma) {
-  Plane turned = rotation == 0 ? std::move(in) : rotate(in, rotation);
-  if (turned.width == width && turned.height == height) return turned;
-  return scale(turned, width, height, generation, chroma);
+Plane turn(Plane in, int rotation) { return rotation == 0 ? std::move(in) : rotate(in, rotation); }
+
+// The plane brought to the destination rectangle's size by the scaler.
+Plane fit(Plane in, int width, int height, int generation, HalfAxes half) {
+  if (in.width == width && in.height == height) return in;
+  return scale(in, width, height, generation, half);
+}
+
+// YUV to YUV stays in YUV: luma and chroma planes are turned and resampled
+// apart. Where the two formats subsample chroma differently (4:2:0 and
+// 4:2:2), the turned chroma first takes the destination's subsampling by
+// nearest sampling, as the conversions through RGB do, and is then scaled
+// like luma; 4:2:2 chroma keeps a row for every luma row throughout.
+void blit_yuv(const Image& src, const Image& dst, int rotation, int generation) {
+  Yuv yuv = read_yuv(src);
+  int rows_div = dst.layout->chroma_rows_div;
+  Plane luma = turn(std::move(yuv.luma), rotation);
+  Plane chroma = nearest(turn(std::move(yuv.chroma), rotation), luma.width / 2, luma.height / rows_div);
+  yuv.luma = fit(std::move(luma), dst.width, dst.height, generation, HalfAxes{});
+  yuv.chroma = fit(std::move(chroma), dst.width / 2, dst.height / rows_div, generation, HalfAxes{true, rows_div == 2});
+  write_yuv(yuv, dst);
 }
 
 }  // namespace
@@ -27,14 +43,10 @@ void blit(const Image& src, const Image& dst, int rotation, uint32_t blend_word,
     return;
   }
   if (src.layout->yuv && dst.layout->yuv && blend_word == 0) {
-    // YUV to YUV stays in YUV: luma and chroma planes are resampled apart.
-    Yuv yuv = read_yuv(src);
-    yuv.luma = fit(std::move(yuv.luma), rotation, dst.width, dst.height, generation, false);
-    yuv.chroma = fit(std::move(yuv.chroma), rotation, dst.width / 2, dst.height / 2, generation, true);
-    write_yuv(yuv, dst);
+    blit_yuv(src, dst, rotation, generation);
     return;
   }
-  Plane rgba = fit(read_rgba(src), rotation, dst.width, dst.height, generation, false);
+  Plane rgba = fit(turn(read_rgba(src), rotation), dst.width, dst.height, generation, HalfAxes{});
   if (blend_word == 0) {
     write_rgba(rgba, dst);
     return;

@@ -68,20 +68,19 @@ void store_chroma_row(const Image& image, const ChromaPlanes& planes, int r, con
   }
 }
 
-// The plane row that holds chroma for row `r` of the rectangle.
-int chroma_plane_row(const Image& image, int r) {
-  return image.layout->chroma_rows_div == 2 ? (image.y + r) / 2 : image.y + r;
-}
+// Chroma rows of the rectangle, and the plane row of its chroma row `k`.
+int chroma_rows(const Image& image) { return image.height / image.layout->chroma_rows_div; }
+int chroma_plane_row(const Image& image, int k) { return image.y / image.layout->chroma_rows_div + k; }
 
 }  // namespace
 
 Yuv read_yuv(const Image& image) {
-  Yuv yuv{Plane(image.width, image.height, 1), Plane(image.width / 2, image.height / 2, 2)};
+  Yuv yuv{Plane(image.width, image.height, 1), Plane(image.width / 2, chroma_rows(image), 2)};
   for (int r = 0; r < image.height; ++r)
     std::memcpy(yuv.luma.row(r), luma_row(image, r), image.width);
   ChromaPlanes planes = chroma_planes(image);
   for (int k = 0; k < yuv.chroma.height; ++k)
-    load_chroma_row(image, planes, chroma_plane_row(image, 2 * k), yuv.chroma.row(k));
+    load_chroma_row(image, planes, chroma_plane_row(image, k), yuv.chroma.row(k));
   return yuv;
 }
 
@@ -93,8 +92,9 @@ Plane read_rgba(const Image& image) {
     return rgba;
   }
   Yuv yuv = read_yuv(image);
+  int div = image.layout->chroma_rows_div;
   for (int r = 0; r < image.height; ++r)
-    yuv_to_rgba_row(yuv.luma.row(r), yuv.chroma.row(r / 2), rgba.row(r), image.width);
+    yuv_to_rgba_row(yuv.luma.row(r), yuv.chroma.row(r / div), rgba.row(r), image.width);
   return rgba;
 }
 
@@ -107,19 +107,19 @@ void write_rgba(const Plane& rgba, const Image& image) {
   for (int r = 0; r < image.height; ++r) rgba_to_luma_row(rgba.row(r), luma_row(image, r), image.width);
   ChromaPlanes planes = chroma_planes(image);
   std::vector<uint8_t> vu(image.width);
-  int step = image.layout->chroma_rows_div;
-  for (int r = 0; r < image.height; r += step) {
-    rgba_to_chroma_row(rgba.row(r), vu.data(), image.width / 2);
-    store_chroma_row(image, planes, chroma_plane_row(image, r), vu.data());
+  int div = image.layout->chroma_rows_div;
+  // Each chroma sample takes the colour of the top-left pixel it covers.
+  for (int k = 0; k < chroma_rows(image); ++k) {
+    rgba_to_chroma_row(rgba.row(k * div), vu.data(), image.width / 2);
+    store_chroma_row(image, planes, chroma_plane_row(image, k), vu.data());
   }
 }
 
 void write_yuv(const Yuv& yuv, const Image& image) {
   for (int r = 0; r < image.height; ++r) std::memcpy(luma_row(image, r), yuv.luma.row(r), image.width);
   ChromaPlanes planes = chroma_planes(image);
-  int step = image.layout->chroma_rows_div;
-  for (int r = 0; r < image.height; r += step)
-    store_chroma_row(image, planes, chroma_plane_row(image, r), yuv.chroma.row(r / 2));
+  for (int k = 0; k < chroma_rows(image); ++k)
+    store_chroma_row(image, planes, chroma_plane_row(image, k), yuv.chroma.row(k));
 }
 
 bool same_storage(const FormatLayout& a, const FormatLayout& b) {
@@ -137,14 +137,13 @@ void copy_rect(const Image& src, const Image& dst) {
   for (int r = 0; r < src.height; ++r) std::memcpy(luma_row(dst, r), luma_row(src, r), src.width);
   ChromaPlanes from = chroma_planes(src);
   ChromaPlanes to = chroma_planes(dst);
-  int step = src.layout->chroma_rows_div;
   bool planar = src.layout->planar;
   size_t bytes = planar ? src.width / 2 : src.width;
   long from_x = planar ? src.x / 2 : src.x;
   long to_x = planar ? dst.x / 2 : dst.x;
-  for (int r = 0; r < src.height; r += step) {
-    long in = static_cast<long>(chroma_plane_row(src, r)) * from.row_bytes + from_x;
-    long out = static_cast<long>(chroma_plane_row(dst, r)) * to.row_bytes + to_x;
+  for (int k = 0; k < chroma_rows(src); ++k) {
+    long in = static_cast<long>(chroma_plane_row(src, k)) * from.row_bytes + from_x;
+    long out = static_cast<long>(chroma_plane_row(dst, k)) * to.row_bytes + to_x;
     std::memcpy(to.first + out, from.first + in, bytes);
     if (planar) std::memcpy(to.second + out, from.second + in, bytes);
   }

@@ -8,14 +8,14 @@ namespace tqa {
 
 // The rectangle as RGBA (any supported format).
 Plane read_rgba(const Image& image);
-// The rectangle of a YUV image at 4:2:0 (4:2:2 keeps the even chroma rows).
+// The rectangle of a YUV image, chroma at the image's own subsampling.
 Yuv read_yuv(const Image& image);
 
 // Stores RGBA pixels (of the rectangle's size) into the rectangle, converting
 // to its format.
 void write_rgba(const Plane& rgba, const Image& image);
-// Stores a 4:2:0 YUV image into the rectangle of a YUV image (4:2:2 repeats
-// each chroma row).
+// Stores a YUV image of the rectangle's size, chroma already at the image's
+// subsampling, into the rectangle of a YUV image.
 void write_yuv(const Yuv& yuv, const Image& image);
 
 // True when both records store pixels the same way, so rows copy as bytes.

@@ -21,7 +21,9 @@ struct Plane {
   const uint8_t* row(int r) const { return data.data() + r * row_bytes(); }
 };
 
-// A YUV image at 4:2:0: a luma plane and a half-size plane of (V, U) pairs.
+// A YUV image: a luma plane and a plane of (V, U) pairs. The chroma plane's
+// size gives its subsampling: half the luma width, and half (4:2:0) or all
+// (4:2:2) of the luma height.
 struct Yuv {
   Plane luma;
   Plane chroma;

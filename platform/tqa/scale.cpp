@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tqa {
 
@@ -147,11 +148,11 @@ Taps make_taps(int in, int out, int generation, bool chroma) {
   return taps;
 }
 
-Plane scale(const Plane& in, int out_w, int out_h, int generation, bool chroma) {
+Plane scale(const Plane& in, int out_w, int out_h, int generation, HalfAxes half) {
   const Plane* rows = &in;
   Plane tall;
   if (out_h != in.height) {
-    Taps taps = make_taps(in.height, out_h, generation, chroma);
+    Taps taps = make_taps(in.height, out_h, generation, half.height);
     tall = Plane(in.width, out_h, in.comp);
     if (taps.count == 2)
       vertical<2>(in, tall, taps);
@@ -160,7 +161,7 @@ Plane scale(const Plane& in, int out_w, int out_h, int generation, bool chroma) 
     rows = &tall;
   }
   if (out_w == in.width) return rows == &in ? in : tall;
-  Taps taps = make_taps(in.width, out_w, generation, chroma);
+  Taps taps = make_taps(in.width, out_w, generation, half.width);
   Plane wide(out_w, out_h, in.comp);
   switch (in.comp) {
     case 1: horizontal_taps<1>(*rows, wide, taps); break;
@@ -168,6 +169,19 @@ Plane scale(const Plane& in, int out_w, int out_h, int generation, bool chroma) 
     default: horizontal_taps<4>(*rows, wide, taps); break;
   }
   return wide;
+}
+
+Plane nearest(Plane in, int out_w, int out_h) {
+  if (in.width == out_w && in.height == out_h) return in;
+  Plane out(out_w, out_h, in.comp);
+  const size_t comp = in.comp;
+  for (int r = 0; r < out_h; ++r) {
+    const uint8_t* src = in.row(static_cast<int>(static_cast<long>(r) * in.height / out_h));
+    uint8_t* dst = out.row(r);
+    for (int x = 0; x < out_w; ++x)
+      std::memcpy(dst + x * comp, src + static_cast<long>(x) * in.width / out_w * comp, comp);
+  }
+  return out;
 }
 
 }  // namespace tqa

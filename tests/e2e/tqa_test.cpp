@@ -175,6 +175,32 @@ TEST(TqaCommand, DemoRotatesMirrorsAndConverts) {
     }
 }
 
+// A 2 x 2 nv16 image whose two rows have different chroma keeps both rows
+// through conversion and mirroring, on both generations.
+TEST(TqaCommand, DemoKeepsFullHeightChroma) {
+  struct Case {
+    const char* demo;
+    const char* file;
+    std::string bytes;
+  };
+  const Case kCases[] = {
+      {"sw2sh2sf9dw2dh2df0", "out0w2-h2-rgba8888.bin",
+       "\x80\x80\x80\xff\x80\x80\x80\xff\xe4\x62\x0e\xff\xe4\x62\x0e\xff"},
+      {"sw2sh2sf9dw2dh2df10", "out0w2-h2-nv61.bin", "\x80\x80\x80\x80\x80\x80\xc8\x40"},
+      {"sw2sh2sf9dw2dh2df9rt5", "out0w2-h2-nv16.bin", "\x80\x80\x80\x80\x40\xc8\x80\x80"},
+  };
+  for (const char* chip : {"vn4810", "vn4830"}) {
+    vb::Board board(chip);
+    board.zym({"-v"});  // makes the working directory
+    board.run({"mkdir", "-p", "/data/zy-m-file/tqa"});
+    board.write("/data/zy-m-file/tqa/in0w2-h2-nv16.bin", "\x80\x80\x80\x80\x80\x80\x40\xc8");
+    for (const Case& c : kCases) {
+      board.zym({"-tqa", "demo", c.demo});
+      EXPECT_EQ(board.read(std::string("/data/zy-m-file/tqa/") + c.file), c.bytes) << chip << " " << c.demo;
+    }
+  }
+}
+
 TEST(TqaCommand, DemoRefusals) {
   vb::Board board("vn4830");
   struct Case {

@@ -1,6 +1,7 @@
 #include "harness/board.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -10,8 +11,10 @@
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace vb {
@@ -54,15 +57,27 @@ void drain(int* outFd, int* errFd, Result& r) {
   }
 }
 
+std::vector<char*> cArgs(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  return args;
+}
+
+int statusOf(pid_t pid) {
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  return WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
+}
+
 // Starts a program with standard input from /dev/null and its output into
 // two pipes (read ends returned).
 int spawn(const std::vector<std::string>& argv, int* outFd, int* errFd) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = cArgs(argv);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -80,13 +95,6 @@ int spawn(const std::vector<std::string>& argv, int* outFd, int* errFd) {
   return pid;
 }
 
-int waitStatus(int pid) {
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  return WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
-}
-
 }  // namespace
 
 Result runProgram(const std::vector<std::string>& argv) {
@@ -94,7 +102,7 @@ Result runProgram(const std::vector<std::string>& argv) {
   const int pid = spawn(argv, &out, &err);
   Result r{0, "", ""};
   drain(&out, &err, r);
-  r.status = waitStatus(pid);
+  r.status = statusOf(pid);
   return r;
 }
 
@@ -117,9 +125,51 @@ Result Started::stop() {
   if (pid_ <= 0) return result_;
   kill(pid_, SIGTERM);
   drain(&out_, &err_, result_);
-  result_.status = waitStatus(pid_);
+  result_.status = statusOf(pid_);
   pid_ = -1;
   return result_;
+}
+
+Result runOnTerminal(const std::function<void()>& child) {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) throw std::runtime_error("no pseudo-terminal");
+  const std::string terminal = ptsname(master);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    // A new session whose controlling terminal is the new one: its first
+    // process group, this one, is the terminal's foreground job.
+    setsid();
+    const int tty = open(terminal.c_str(), O_RDWR);
+    ioctl(tty, TIOCSCTTY, 0);
+    termios raw;
+    tcgetattr(tty, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(tty, TCSANOW, &raw);
+    const int devnull = open("/dev/null", O_RDONLY);
+    dup2(devnull, 0);
+    dup2(out[1], 1);
+    dup2(tty, 2);
+    child();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  close(out[1]);
+  Result r{0, "", ""};
+  int outFd = out[0], terminalFd = master;
+  drain(&outFd, &terminalFd, r);  // the terminal reads as closed once every process left it
+  r.status = statusOf(pid);
+  return r;
+}
+
+Result runOnTerminal(const std::vector<std::string>& argv) {
+  std::vector<char*> args = cArgs(argv);
+  return runOnTerminal([&args] {
+    execv(args[0], args.data());
+    _exit(127);
+  });
 }
 
 Board::Board(const std::string& chip, const std::vector<std::string>& newOptions) {
@@ -142,17 +192,33 @@ Board::~Board() {
   std::filesystem::remove_all(tempDir_, ignored);
 }
 
-Result Board::run(const std::vector<std::string>& argv) const {
+std::vector<std::string> Board::onBoard(const std::vector<std::string>& argv) const {
   std::vector<std::string> full = {kLauncher, "run", dir_, "--"};
   full.insert(full.end(), argv.begin(), argv.end());
-  return runProgram(full);
+  return full;
+}
+
+Result Board::run(const std::vector<std::string>& argv) const { return runProgram(onBoard(argv)); }
+
+Result Board::runOnTerminal(const std::vector<std::string>& argv) const { return vb::runOnTerminal(onBoard(argv)); }
+
+pid_t Board::startDetached(const std::vector<std::string>& argv) const {
+  std::vector<std::string> full = onBoard(argv);
+  std::vector<char*> args = cArgs(full);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int devnull = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) dup2(devnull, fd);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
 }
 
 std::unique_ptr<Started> Board::start(const std::vector<std::string>& argv) const {
-  std::vector<std::string> full = {kLauncher, "run", dir_, "--"};
-  full.insert(full.end(), argv.begin(), argv.end());
   int out, err;
-  const int pid = spawn(full, &out, &err);
+  const int pid = spawn(onBoard(argv), &out, &err);
   return std::make_unique<Started>(pid, out, err);
 }
 

@@ -2,6 +2,9 @@
 // `vboard` launcher of this build (see board/README.md).
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +39,14 @@ class Started {
   Result result_{0, "", ""};
 };
 
+// Runs `child` in a child process (which ends when it returns) whose
+// standard error is a new pseudo-terminal, raw (bytes pass unchanged), of
+// which the child is the foreground job; standard input is /dev/null and
+// standard output a pipe. `err` holds what reached the terminal.
+Result runOnTerminal(const std::function<void()>& child);
+// The same for a program (argv[0] is a path).
+Result runOnTerminal(const std::vector<std::string>& argv);
+
 // A fresh board in a new temporary directory, removed in the destructor.
 // newOptions are further options of `vboard new` (--android, --kernel).
 class Board {
@@ -52,6 +63,10 @@ class Board {
   // returns its path there.
   std::string installProbe(const std::string& name) const;
   Result zym(const std::vector<std::string>& args) const;  // zy-m with these words
+  Result runOnTerminal(const std::vector<std::string>& argv) const;  // run, standard error on a terminal
+  // Starts vboard run DIR -- argv with its standard streams on /dev/null;
+  // the caller signals it and reaps it.
+  pid_t startDetached(const std::vector<std::string>& argv) const;
   std::string host(const std::string& inside) const;       // host path of a board path
   std::string read(const std::string& inside) const;       // whole file, "" if missing
   bool exists(const std::string& inside) const;
@@ -60,6 +75,8 @@ class Board {
   const std::string& dir() const { return dir_; }
 
  private:
+  std::vector<std::string> onBoard(const std::vector<std::string>& argv) const;  // vboard run DIR -- argv
+
   std::string tempDir_;  // the temporary directory holding the board
   std::string dir_;
 };
