@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/numbers.h"
+
 namespace {
 
 // Reads `length` bytes from the start of an open file into a new
@@ -41,7 +43,7 @@ char* catFromNode(const char* path, int size, bool verbose) {
 bool read_node_int(const char* path, bool verbose, int* value) {
   CText text(catFromNode(path, 0, verbose));
   if (!text) return false;
-  std::sscanf(text.get(), "%d", value);
+  scan_int(text.get(), value);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/fixed_format.h"
 #include "common/node.h"
+#include "common/numbers.h"
 #include "common/shell.h"
 #include "common/work_dirs.h"
 #include "sys/gpu_string.h"
@@ -32,10 +33,11 @@ void run_line(const char* format, Args... args) {
 std::vector<int> parse_freq_list(const char* text, long length) {
   std::vector<int> values;
   long pos = 0;
-  int value = 0, used = 0;
-  while (pos < length && std::sscanf(text + pos, "%d%n", &value, &used) == 1) {
+  int value = 0;
+  const char* end = nullptr;
+  while (pos < length && scan_int(text + pos, &value, &end)) {
     values.push_back(value);
-    pos += used + 1;  // the number and its separator
+    pos = end - text + 1;  // the number and its separator
   }
   return values;
 }
