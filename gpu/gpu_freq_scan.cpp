@@ -43,7 +43,7 @@ std::vector<int> parse_freq_list(const char* text, long length) {
 }
 
 int get_gpu_freq_all() {
-  run_line("cat /sys/class/devfreq/%s/available_frequencies > %s/gpu_freq.log", gGpuName,
+  run_line("cat /sys/class/devfreq/%s/available_frequencies > %s/gpu_freq.log", shell_word(gGpuName).c_str(),
            zy_m_path_sysSet);
   char path[kPathSize];
   if (!fixed_format(path, sizeof path, "path", "%s/gpu_freq.log", zy_m_path_sysSet)) return 0;
@@ -69,11 +69,11 @@ void scan_gpu_freq() {
       return;
     }
   }
-  run_line("echo userspace > /sys/class/devfreq/%s/governor", gGpuName);
+  run_line("echo userspace > /sys/class/devfreq/%s/governor", shell_word(gGpuName).c_str());
   int freq = gFreqs[gNextFreq];
   char line[kLineSize];
   if (fixed_format(line, sizeof line, "shell line",
-                   "echo %d > /sys/class/devfreq/%s/userspace/set_freq", freq, gGpuName)) {
+                   "echo %d > /sys/class/devfreq/%s/userspace/set_freq", freq, shell_word(gGpuName).c_str())) {
     std::printf("Now set freq:%d \n", freq);
     do_system("%s", line);
   }

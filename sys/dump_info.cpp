@@ -123,7 +123,7 @@ std::vector<SnapshotFile> snapshot_files(const std::string& gpuDevice, bool kern
   std::string gpuFreqs =
       gpuDevice.empty()
           ? std::string("echo No GPU devfreq device known on this platform ")
-          : "cat /sys/class/devfreq/" + gpuDevice + "/available_frequencies ";
+          : "cat /sys/class/devfreq/" + shell_word(gpuDevice.c_str()) + "/available_frequencies ";
   return {
       {"cat /sys/kernel/debug/dri/0/summary ", "LXO_summary"},
       {"cat /d/clk/clk_summary ", "CLK_summary"},
