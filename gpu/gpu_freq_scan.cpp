@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/capture.h"
 #include "common/fixed_format.h"
 #include "common/node.h"
 #include "common/numbers.h"
@@ -43,10 +44,12 @@ std::vector<int> parse_freq_list(const char* text, long length) {
 }
 
 int get_gpu_freq_all() {
-  run_line("cat /sys/class/devfreq/%s/available_frequencies > %s/gpu_freq.log", shell_word(gGpuName).c_str(),
-           zy_m_path_sysSet);
-  char path[kPathSize];
-  if (!fixed_format(path, sizeof path, "path", "%s/gpu_freq.log", zy_m_path_sysSet)) return 0;
+  char path[kPathSize], line[kLineSize];
+  if (!fixed_format(path, sizeof path, "path", "%s/gpu_freq.log", zy_m_path_sysSet) ||
+      !fixed_format(line, sizeof line, "shell line", "cat /sys/class/devfreq/%s/available_frequencies > %s/gpu_freq.log",
+                    shell_word(gGpuName).c_str(), zy_m_path_sysSet) ||
+      !run_capture(path, "%s", line))
+    return 0;
   WholeFile file = read_whole_file(path);
   if (file.status == WholeFile::kCannotOpen) return 0;
   if (file.status == WholeFile::kNoMemory) return -1;

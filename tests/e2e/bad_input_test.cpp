@@ -133,6 +133,9 @@ const Case kCases[] = {
      {"ERROR: the capture /data/zy-m-file/sysSet/ddr.log cannot be written (Is a directory)\n"
       "The file=/data/zy-m-file/sysSet/ddr.log cann't open \n"},
      {"DDR\tfreq"}, {}},
+    {"KernelVersionIsADirectory", "vn4830", {{"dir", "/data/zy-m-file/kernel_version", "", ""}},
+     {"zy-m", "-v"}, nullptr, 0,
+     "The file=/data/zy-m-file/kernel_version cann't open \n\nThe zy-m version is: v2.0\n\n", {}, {}, {}},
     // Rates beyond the int range are held to it.
     {"DdrRateBeyondInt", "vn4830",
      join(kNoDmcDevfreq,
