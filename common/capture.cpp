@@ -9,16 +9,6 @@
 
 #include "common/shell.h"
 
-bool empty_capture(const char* path) {
-  FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) {
-    std::printf("ERROR: the capture %s cannot be written (%s)\n", path, std::strerror(errno));
-    return false;
-  }
-  std::fclose(f);
-  return true;
-}
-
 namespace {
 
 // Whether the shell line that writes a capture ran to its end; prints why
@@ -37,6 +27,16 @@ bool line_ran(const char* path, int status) {
 }
 
 }  // namespace
+
+bool empty_capture(const char* path) {
+  FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) {
+    std::printf("ERROR: the capture %s cannot be written (%s)\n", path, std::strerror(errno));
+    return false;
+  }
+  std::fclose(f);
+  return true;
+}
 
 bool run_capture(const char* path, const char* format, ...) {
   bool taken = empty_capture(path);
