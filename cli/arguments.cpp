@@ -23,6 +23,10 @@ struct CommandWord {
   const char* line;  // printed when the word is recognised, or nullptr
   _dn_code code;     // the code when no sub-parser reads further words
   SubParser parse;
+  // The command's entry function reads its words at fixed places of the
+  // command line and changes the board: an -i pair before the command word
+  // would shift them, so such a line is refused.
+  bool fixedPlaces;
 };
 
 constexpr int kUsage = -1;
@@ -102,19 +106,25 @@ int parse_sys_set(int argc, char** argv, int k, const char**) {
 }
 
 const CommandWord kCommandWords[] = {
-    {"-lxo", "LXOtest ..", CMD_LXO, nullptr},
-    {"-tqa", "TQA test ..", CMD_TQA, nullptr},
-    {"-gpu", "GPU test ..", CMD_NONE, parse_gpu},
-    {"-cl", "CL test ..", CMD_CL, nullptr},
-    {"-vk", "VK test ..", CMD_NONE, parse_vk},
-    {"-dump-info", "DUMP-INFO ..", CMD_DUMP_INFO, nullptr},
-    {"-io-qos", nullptr, CMD_IO_QOS, nullptr},
-    {"-log-ans", "\nSearching for typical err logs... ", CMD_LOG_ANS, nullptr},
-    {"-ext", "\nZy.M external apply... ", CMD_EXT, nullptr},
-    {"-hwc", nullptr, CMD_HWC, nullptr},
-    {"-vol", nullptr, CMD_VOL, nullptr},
-    {"-sys-set", nullptr, CMD_NONE, parse_sys_set},
+    {"-lxo", "LXOtest ..", CMD_LXO, nullptr, false},
+    {"-tqa", "TQA test ..", CMD_TQA, nullptr, false},
+    {"-gpu", "GPU test ..", CMD_NONE, parse_gpu, false},
+    {"-cl", "CL test ..", CMD_CL, nullptr, false},
+    {"-vk", "VK test ..", CMD_NONE, parse_vk, false},
+    {"-dump-info", "DUMP-INFO ..", CMD_DUMP_INFO, nullptr, false},
+    {"-io-qos", nullptr, CMD_IO_QOS, nullptr, true},
+    {"-log-ans", "\nSearching for typical err logs... ", CMD_LOG_ANS, nullptr, false},
+    {"-ext", "\nZy.M external apply... ", CMD_EXT, nullptr, true},
+    {"-hwc", nullptr, CMD_HWC, nullptr, true},
+    {"-vol", nullptr, CMD_VOL, nullptr, true},
+    {"-sys-set", nullptr, CMD_NONE, parse_sys_set, false},
 };
+
+_dn_code shifted_words(const char* command) {
+  std::printf("\nERR: -i before %s is refused: %s reads its words at fixed places. Nothing was done.\n",
+              command, command);
+  return CMD_NONE;
+}
 
 _dn_code usage_error() {
   std::printf(
@@ -152,6 +162,7 @@ _dn_code readArguments(int argc, char** argv, const char** word) {
 
   for (const CommandWord& command : kCommandWords) {
     if (!same(argv[k], command.word)) continue;
+    if (command.fixedPlaces && k != 1) return shifted_words(command.word);
     if (command.line != nullptr) std::printf("%s\n", command.line);
     if (command.parse == nullptr) return command.code;
     int code = command.parse(argc, argv, k, word);

@@ -1,8 +1,12 @@
 #include "common/node.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "common/numbers.h"
 
 namespace {
 
@@ -17,10 +21,23 @@ char* read_from_start(FILE* f, long length) {
   return buf;
 }
 
+// Opens a regular file for reading; nullptr for anything else. A directory
+// opens as a file too, with an end offset of 2^63-1: never size a buffer
+// by that.
+FILE* open_regular(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  struct stat st;
+  if (f != nullptr && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
 }  // namespace
 
 char* catFromNode(const char* path, int size, bool verbose) {
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = open_regular(path);
   if (f == nullptr) {
     if (verbose) std::printf("Could not open file : %s \n", path);
     return nullptr;
@@ -41,7 +58,7 @@ char* catFromNode(const char* path, int size, bool verbose) {
 bool read_node_int(const char* path, bool verbose, int* value) {
   CText text(catFromNode(path, 0, verbose));
   if (!text) return false;
-  std::sscanf(text.get(), "%d", value);
+  scan_int(text.get(), value);
   return true;
 }
 
@@ -73,7 +90,7 @@ int echoToNode(const char* value, const char* path) {
 }
 
 WholeFile read_whole_file(const char* path) {
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = open_regular(path);
   if (f == nullptr) {
     std::printf("The file=%s cann't open \n", path);
     return {WholeFile::kCannotOpen, nullptr, 0};

@@ -8,7 +8,8 @@
 
 // Returns the node's bytes followed by a zero byte, in a buffer the caller
 // releases with free(), or nullptr. `size` is used when the file reports a
-// length of 0; `verbose` prints the reason of a failure.
+// length of 0; `verbose` prints the reason of a failure. Anything but a
+// regular file (a directory) cannot be opened.
 char* catFromNode(const char* path, int size, bool verbose);
 
 // Writes exactly `value` (no line feed) to the node; 0 or -1.
@@ -32,8 +33,8 @@ struct WholeFile {
 };
 
 // Reads a whole file (one the tool's commands wrote). On failure prints
-// "The file=<path> cann't open" or the allocation failure and returns no
-// text.
+// "The file=<path> cann't open" (also for anything but a regular file, such
+// as a directory) or the allocation failure and returns no text.
 WholeFile read_whole_file(const char* path);
 
 // Length of an open file from its end position (0 when unknown, as for

@@ -1,7 +1,9 @@
 // Running shell command lines and creating directories.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
+#include <string>
 
 // Size of the buffer a shell line or a do_mkdir path is formatted into:
 // at most 249 characters fit.
@@ -10,10 +12,17 @@ constexpr int kShellLineSize = 250;
 // Formats a command line and runs it through the system shell; returns the
 // shell's status, or -1 when the line is too long (then nothing runs).
 int do_system(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int vdo_system(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // Formats a path and creates that one directory with the tool's mode value;
 // returns mkdir's result, or -1 when the path is too long.
 int do_mkdir(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A name read from the file system or the board (a regulator, a device),
+// made one literal word of a shell line: unchanged when the shell takes all
+// its characters literally, else in single quotes (a quote inside written
+// as '\'').
+std::string shell_word(const char* name);
 
 // popen after flushing standard output, so that what the tool printed
 // before stays ahead of what the command prints.

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/capture.h"
 #include "common/fixed_format.h"
 #include "common/node.h"
+#include "common/numbers.h"
 #include "common/shell.h"
 #include "common/work_dirs.h"
 #include "sys/gpu_string.h"
@@ -32,19 +34,22 @@ void run_line(const char* format, Args... args) {
 std::vector<int> parse_freq_list(const char* text, long length) {
   std::vector<int> values;
   long pos = 0;
-  int value = 0, used = 0;
-  while (pos < length && std::sscanf(text + pos, "%d%n", &value, &used) == 1) {
+  int value = 0;
+  const char* end = nullptr;
+  while (pos < length && scan_int(text + pos, &value, &end)) {
     values.push_back(value);
-    pos += used + 1;  // the number and its separator
+    pos = end - text + 1;  // the number and its separator
   }
   return values;
 }
 
 int get_gpu_freq_all() {
-  run_line("cat /sys/class/devfreq/%s/available_frequencies > %s/gpu_freq.log", gGpuName,
-           zy_m_path_sysSet);
-  char path[kPathSize];
-  if (!fixed_format(path, sizeof path, "path", "%s/gpu_freq.log", zy_m_path_sysSet)) return 0;
+  char path[kPathSize], line[kLineSize];
+  if (!fixed_format(path, sizeof path, "path", "%s/gpu_freq.log", zy_m_path_sysSet) ||
+      !fixed_format(line, sizeof line, "shell line", "cat /sys/class/devfreq/%s/available_frequencies > %s/gpu_freq.log",
+                    shell_word(gGpuName).c_str(), zy_m_path_sysSet) ||
+      !run_capture(path, "%s", line))
+    return 0;
   WholeFile file = read_whole_file(path);
   if (file.status == WholeFile::kCannotOpen) return 0;
   if (file.status == WholeFile::kNoMemory) return -1;
@@ -67,11 +72,11 @@ void scan_gpu_freq() {
       return;
     }
   }
-  run_line("echo userspace > /sys/class/devfreq/%s/governor", gGpuName);
+  run_line("echo userspace > /sys/class/devfreq/%s/governor", shell_word(gGpuName).c_str());
   int freq = gFreqs[gNextFreq];
   char line[kLineSize];
   if (fixed_format(line, sizeof line, "shell line",
-                   "echo %d > /sys/class/devfreq/%s/userspace/set_freq", freq, gGpuName)) {
+                   "echo %d > /sys/class/devfreq/%s/userspace/set_freq", freq, shell_word(gGpuName).c_str())) {
     std::printf("Now set freq:%d \n", freq);
     do_system("%s", line);
   }

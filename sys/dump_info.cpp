@@ -16,6 +16,7 @@
 #include "common/work_dirs.h"
 #include "sys/gpu_string.h"
 #include "sys/io_priority.h"
+#include "sys/stop_signals.h"
 
 namespace {
 
@@ -64,12 +65,37 @@ std::string gpu_device() {
   return name;
 }
 
-void take_snapshot(int i, const std::vector<SnapshotFile>& files) {
+// The signal that asked the dump to stop (a Ctrl-C, SIGTERM), 0 while none
+// has: checked after every shell line.
+int stopSignal = 0;
+
+bool stopped(int shellStatus) {
+  stopSignal = stop_signal(shellStatus);
+  return stopSignal != 0;
+}
+
+// False when the dump was asked to stop during the snapshot.
+bool take_snapshot(int i, const std::vector<SnapshotFile>& files) {
   do_mkdir("%s/log_%d", zy_m_path_dumpInfo, i);
   for (const SnapshotFile& file : files) {
-    do_system("%s> %s/log_%d/%s_%d.txt", file.command.c_str(), zy_m_path_dumpInfo, i, file.stem, i);
+    if (stopped(do_system("%s> %s/log_%d/%s_%d.txt", file.command.c_str(), zy_m_path_dumpInfo, i, file.stem, i)))
+      return false;
   }
   usleep(20 * 1000);
+  return !stopped(0);
+}
+
+// False when the dump was asked to stop before its end.
+bool take_files(int count) {
+  for (const char* command : kSystemFiles)
+    if (stopped(do_system(command, zy_m_path_dumpInfo))) return false;
+  std::vector<SnapshotFile> files = snapshot_files(gpu_device(), kernel_4_19 == 1);
+  Progress progress("-dump-info");
+  for (int i = 0; i < count; ++i) {
+    progress.step("snapshot", i + 1, count);
+    if (!take_snapshot(i, files)) return false;
+  }
+  return true;
 }
 
 void set_hwc_log(const char* const values[2]) {
@@ -101,7 +127,7 @@ std::vector<SnapshotFile> snapshot_files(const std::string& gpuDevice, bool kern
   std::string gpuFreqs =
       gpuDevice.empty()
           ? std::string("echo No GPU devfreq device known on this platform ")
-          : "cat /sys/class/devfreq/" + gpuDevice + "/available_frequencies ";
+          : "cat /sys/class/devfreq/" + shell_word(gpuDevice.c_str()) + "/available_frequencies ";
   return {
       {"cat /sys/kernel/debug/dri/0/summary ", "LXO_summary"},
       {"cat /d/clk/clk_summary ", "CLK_summary"},
@@ -129,31 +155,29 @@ void dumpInfo_time(int count) {
   PlatformRow row = platform_row(platformId);
   std::printf("\nThe num_platform is :%d %s %s\n\nPlease wait about 1 minute...\n\n", platformId, row.chip,
               row.androidTag);
+  // From here a Ctrl-C or SIGTERM stops the dump after its current line,
+  // and the composer-log properties are given back first.
+  catch_stop_signals();
   if (hwcLogSwitch) {
     const char* const all[2] = {kHwcLogAll, kHwcLogAll};
     set_hwc_log(all);
   }
-  for (const char* command : kSystemFiles) do_system(command, zy_m_path_dumpInfo);
-
-  std::vector<SnapshotFile> files = snapshot_files(gpu_device(), kernel_4_19 == 1);
-  {
-    Progress progress("-dump-info");
-    for (int i = 0; i < count; ++i) {
-      progress.step("snapshot", i + 1, count);
-      take_snapshot(i, files);
-    }
-  }
-
+  bool whole = take_files(count);
   if (hwcLogSwitch) {
-    do_system("logcat -d > %s/logcat_later_hwc_debug.txt", zy_m_path_dumpInfo);
+    if (whole) whole = !stopped(do_system("logcat -d > %s/logcat_later_hwc_debug.txt", zy_m_path_dumpInfo));
     const char* const saved[2] = {savedHwcLog[0], savedHwcLog[1]};
     set_hwc_log(saved);
-  } else {
-    do_system("logcat -d > %s/logcat_later.txt", zy_m_path_dumpInfo);
+  } else if (whole) {
+    whole = !stopped(do_system("logcat -d > %s/logcat_later.txt", zy_m_path_dumpInfo));
   }
-  do_system("dmesg > %s/dmesg_later.txt", zy_m_path_dumpInfo);
+  if (whole) whole = !stopped(do_system("dmesg > %s/dmesg_later.txt", zy_m_path_dumpInfo));
   usleep(2 * 1000);
-  do_system("tar cvf %s/../dumpInfo.tar %s >/dev/null", zy_m_path_dumpInfo, zy_m_path_dumpInfo);
+  if (whole) whole = !stopped(do_system("tar cvf %s/../dumpInfo.tar %s >/dev/null", zy_m_path_dumpInfo, zy_m_path_dumpInfo));
+  if (!whole) {
+    std::printf("\n-dump-info stopped by signal %d%s\n", stopSignal,
+                hwcLogSwitch ? ", sys.hwc.log and vendor.hwc.log restored" : "");
+    end_by_signal(stopSignal);
+  }
   std::printf("-dump-info END !!!  get infomation from system to: %s/../dumpInfo.tar\n",
               zy_m_path_dumpInfo);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/capture.h"
 #include "common/fixed_format.h"
 #include "common/node.h"
 #include "common/platform_lookup.h"
@@ -55,17 +56,17 @@ void io_qos_set(int io, int p) {
 }
 
 int get_io_priority() {
+  // Both listings are rewritten from empty files: a listing that cannot be
+  // written this run is reported, never translated or shown as this run's.
+  char listing[100], translated[100];
+  if (!dump_file(listing, "io_priority.txt") || !dump_file(translated, "translate_io_priority.txt") ||
+      !empty_capture(listing) || !empty_capture(translated))
+    return kListingNotWritten;
   if (!dev_mem_readable()) {
     std::printf("The file=/dev/mem cann't open \n");
     do_system("echo No such file on /dev/mem > %s/io_priority.txt", zy_m_path_dumpInfo);
     do_system("echo No such file on /dev/mem > %s/translate_io_priority.txt", zy_m_path_dumpInfo);
     return -1;
-  }
-  // Start from an empty listing: a chip without masters must not have an
-  // earlier listing translated as its own.
-  char path[100];
-  if (dump_file(path, "io_priority.txt")) {
-    if (FILE* f = std::fopen(path, "wb")) std::fclose(f);
   }
   power_ctl_modules("on");
   for (int io = 0; io < qosLineCount; ++io) {
@@ -76,6 +77,12 @@ int get_io_priority() {
   power_ctl_modules("auto");
   translate_io_priority();
   return 0;
+}
+
+void show_io_priority(const char* between) {
+  int status = get_io_priority();
+  std::printf("%s", between);
+  if (status != kListingNotWritten) do_system("cat %s/translate_io_priority.txt", zy_m_path_dumpInfo);
 }
 
 std::vector<std::string> split_readings(const std::string& text, int count) {

@@ -16,8 +16,15 @@ void power_ctl_modules(const char* word);
 void io_qos_set(int io, int p);
 
 // Reads every master's register into io_priority.txt and translates it;
-// 0, or -1 when /dev/mem cannot be opened.
+// 0, -1 when /dev/mem cannot be opened, or kListingNotWritten (with a line
+// saying why) when the two listing files cannot be written: then their old
+// contents must not be shown.
 int get_io_priority();
+constexpr int kListingNotWritten = -2;
+
+// Reads the priorities and shows the translated listing, unless it could
+// not be written; `between` is printed after the reading.
+void show_io_priority(const char* between);
 
 // Builds translate_io_priority.txt from io_priority.txt.
 void translate_io_priority();

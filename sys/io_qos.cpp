@@ -20,8 +20,7 @@ void help_and_priorities() {
   std::printf(
       "\nHELP: \nget cmds: zy-m -io-qos get\nset cmds: zy-m -io-qos set [io_num] [pri_num]\n"
       "    demo: zy-m -io-qos set 4 1\n    demo: zy-m -io-qos set 0 0\n\n");
-  get_io_priority();
-  do_system("cat %s/translate_io_priority.txt", zy_m_path_dumpInfo);
+  show_io_priority("");
 }
 
 // Checks and carries out `set`; false when the help must follow.
@@ -72,11 +71,9 @@ int io_qos(int argc, char** argv) {
   } else if (std::strcmp(argv[2], "get") == 0) {
     if (argc == 3) {
       std::printf("io_qos get... ");
-      get_io_priority();
-      std::printf(
+      show_io_priority(
           "set cmds: zy-m -io-qos set [io_num] [pri_num]\n    demo: zy-m -io-qos set 4 1\n"
           "    demo: zy-m -io-qos set 0 0");
-      do_system("cat %s/translate_io_priority.txt", zy_m_path_dumpInfo);
       return 0;
     }
     std::printf("%s", kMismatch);

@@ -7,6 +7,7 @@
 #include "common/chips.h"
 #include "common/fixed_format.h"
 #include "common/node.h"
+#include "common/numbers.h"
 #include "common/shell.h"
 #include "common/work_dirs.h"
 #include "sys/clk_summary.h"

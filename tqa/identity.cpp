@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "common/fixed_format.h"
+#include "common/numbers.h"
 #include "common/shell.h"
 #include "sys/clk_summary.h"
 
@@ -116,7 +117,7 @@ void get_tqa_clk_and_ddr_fre() {
   size_t length = std::fread(text, 1, sizeof text - 1, pipe);
   text[length] = '\0';
   pclose(pipe);
-  testManager.tqa_clk = static_cast<int>(std::atof(text));
+  scan_int(text, &testManager.tqa_clk);
 }
 
 int print_tqa_msg(tqa_version version) {

@@ -32,12 +32,39 @@ void forward(int sig) {
   if (forwardTo > 0) kill(forwardTo, sig);
 }
 
-void forwardSignals() {
+void forwardSignals(void (*handler)(int)) {
   struct sigaction sa {};
-  sa.sa_handler = forward;
+  sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   for (int sig : kForwardedSignals) sigaction(sig, &sa, nullptr);
+}
+
+// A signal that ends a command (a Ctrl-C, `timeout`) ends the board too: the
+// command has this long to end by itself (to restore what it changed) before
+// init ends the board, whatever the command does with the signal.
+const int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+constexpr unsigned kGraceSeconds = 1;
+
+volatile sig_atomic_t endingSignal = 0;
+
+bool endsCommands(int sig) {
+  for (int ending : kEndingSignals)
+    if (sig == ending) return true;
+  return false;
+}
+
+// When init exits, the kernel kills every process of the board's PID
+// namespace, and the board's mounts go with them.
+void endBoard(int) {
+  if (endingSignal != 0) _exit(128 + endingSignal);
+}
+
+void forwardThenEnd(int sig) {
+  forward(sig);
+  if (!endsCommands(sig) || endingSignal != 0) return;
+  endingSignal = sig;
+  alarm(kGraceSeconds);
 }
 
 int statusOf(int wstatus) {
@@ -74,7 +101,8 @@ int statusOf(int wstatus) {
   }
   if (child == 0) execCommand(command);
   forwardTo = child;
-  forwardSignals();
+  signal(SIGALRM, endBoard);
+  forwardSignals(forwardThenEnd);
   for (;;) {
     int wstatus = 0;
     const pid_t pid = waitpid(-1, &wstatus, 0);
@@ -95,7 +123,7 @@ int runOnBoard(const BoardDir& board, char** command) {
   if (init < 0) throw sysError("fork");
   if (init == 0) boardInit(board, command);
   forwardTo = init;
-  forwardSignals();
+  forwardSignals(forward);
   int wstatus = 0;
   while (waitpid(init, &wstatus, 0) < 0)
     if (errno != EINTR) throw sysError("waitpid");

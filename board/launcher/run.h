@@ -5,7 +5,9 @@
 // the command and waits for it. When the command ends, init exits with its
 // status and the kernel kills whatever the command left running, so nothing
 // of the board outlives the run. Termination signals sent to the launcher
-// are passed on to the command.
+// are passed on to the command; one that ends commands (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT) ends the board a second later if the command has not
+// ended by then, with 128 + that signal as the status.
 #pragma once
 
 #include "layout.h"

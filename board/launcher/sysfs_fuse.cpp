@@ -4,12 +4,14 @@
 
 #include "error.h"
 #include "kernel_nodes.h"
+#include "server_process.h"
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fuse.h>
+#include <fuse_lowlevel.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,6 +173,10 @@ fuse_operations operations() {
   return ops;
 }
 
+// Only the server keeps the connection to the kernel open: should it ever
+// end, the board's /sys accesses fail instead of waiting for it forever.
+void leaveConnectionToServer(fuse* fs) { close(fuse_session_fd(fuse_get_session(fs))); }
+
 int openDir(const std::string& path) {
   const int fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw sysError("open " + path);
@@ -192,7 +198,11 @@ void serveSysfs(const std::string& root) {
   if (fuse_mount(fs, mountPoint.c_str()) != 0) throw Error("cannot mount the sysfs server on " + mountPoint);
   const pid_t pid = fork();
   if (pid < 0) throw sysError("fork the sysfs server");
-  if (pid == 0) _exit(fuse_loop(fs) == 0 ? 0 : 1);
+  if (pid == 0) {
+    detachServer();
+    _exit(fuse_loop(fs) == 0 ? 0 : 1);
+  }
+  leaveConnectionToServer(fs);
 }
 
 }  // namespace vboard

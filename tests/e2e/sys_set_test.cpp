@@ -268,7 +268,9 @@ TEST(SysSetReport, CaptureFilesThatCannotBeWrittenAreReported) {
   board.write("/data/zy-m-file/sysSet", "not a directory\n");
   const vb::Result r = board.zym({"-sys-set", "info"});
   EXPECT_EQ(r.out, "CPU0\tfreq=1.30 Ghz\n"
+                   "ERROR: the capture /data/zy-m-file/sysSet/gpu.log cannot be written (Not a directory)\n"
                    "The file=/data/zy-m-file/sysSet/gpu.log cann't open \n"
+                   "ERROR: the capture /data/zy-m-file/sysSet/ddr.log cannot be written (Not a directory)\n"
                    "The file=/data/zy-m-file/sysSet/ddr.log cann't open \n"
                    "GPU utilisation:0~100%:\n5% \nTemperature control :CPU0 :power_allocator\n");
 }

@@ -86,6 +86,17 @@ const Case kCases[] = {
     {{"-i", "a", "-sys-set", "gpu"}, 0, "a", "USAGE"},
     {{"-i", "a", "-sys-set", "gpu", "high"}, 24, "a", ""},
     {{"-i", "a", "-sys-set", "gpu", "high", "-alone"}, 24, "a", ""},
+    // Commands that read their words at fixed places refuse -i pairs before
+    // them; the others take them.
+    {{"-i", "set", "-vol", "1"}, 0, "set",
+     "\nERR: -i before -vol is refused: -vol reads its words at fixed places. Nothing was done.\n"},
+    {{"-i", "a", "-i", "b", "-ext", "probe"}, 0, "b",
+     "\nERR: -i before -ext is refused: -ext reads its words at fixed places. Nothing was done.\n"},
+    {{"-i", "a", "-io-qos", "set", "4", "1"}, 0, "a",
+     "\nERR: -i before -io-qos is refused: -io-qos reads its words at fixed places. Nothing was done.\n"},
+    {{"-i", "a", "-hwc", "-enable-hwc"}, 0, "a",
+     "\nERR: -i before -hwc is refused: -hwc reads its words at fixed places. Nothing was done.\n"},
+    {{"-i", "a", "-dump-info"}, 14, "a", "DUMP-INFO ..\n"},
     {{"-v"}, 0, nullptr, "\nThe zy-m version is: v2.0\n\n"},
     {{"-version", "x"}, 0, nullptr, "\nThe zy-m version is: v2.0\n\n"},
     {{"-help"}, 0, nullptr, "\nVersion: v2.0\nHELP\n"},

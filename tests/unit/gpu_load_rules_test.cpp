@@ -1,6 +1,7 @@
 // The GPU tests' arithmetic and argument rules, without a display.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,6 +85,7 @@ TEST(GpuFreqList, ParsesTheKernelListWithinTheText) {
       {"", {}},
       {"\n", {}},
       {"100 abc 300\n", {100}},
+      {"99999999999 200\n", {INT_MAX, 200}},
   };
   for (const Case& c : kCases) {
     // An exact-size copy, so that reading past the text shows under ASan.

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "common/node.h"
+#include "common/numbers.h"
 #include "common/platform_lookup.h"
 #include "common/shell.h"
 
@@ -143,6 +145,45 @@ TEST(DoSystem, LongestLineRunsLongerIsRefused) {
             std::string::npos)
       << out;
   EXPECT_NE(access(dir.file("ran250").c_str(), F_OK), 0);
+}
+
+TEST(ShellWord, NamesComeBackFromTheShellUnchanged) {
+  static const char* const kNames[] = {"vdd_arm",          "ff9a0000.gpu",  "vdd;touch ran;", "vdd q",
+                                       "it's",             "a`id`b$(id)$x", "back\\slash",   "*",
+                                       "-n",               "''",            "~root",          "a\tb"};
+  for (const char* name : kNames) {
+    std::string word = shell_word(name);
+    FILE* shell = do_popen(("printf %s " + word).c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    char back[64] = "";
+    size_t n = std::fread(back, 1, sizeof back - 1, shell);
+    pclose(shell);
+    EXPECT_EQ(std::string(back, n), name) << word;
+  }
+  // Names the shell takes literally stay as they are in the line.
+  EXPECT_EQ(shell_word("ffa30000.rogue-g6110"), "ffa30000.rogue-g6110");
+}
+
+TEST(ScanInt, RatesAreHeldToTheIntRange) {
+  struct Case {
+    const char* line;
+    int word;
+    bool found;
+    int value;
+  };
+  static const Case kCases[] = {
+      {"aclk_gpu 1 1 0 400000000 0", 5, true, 400000000},
+      {"aclk_tqa 1 1 0 99999999999 0", 5, true, INT_MAX},
+      {"x 99999999999999999999999", 2, true, INT_MAX},
+      {"x -99999999999", 2, true, INT_MIN},
+      {"ddrphy 1 1", 4, false, -7},
+      {"ddrphy 1 1 on", 4, false, -7},
+  };
+  for (const Case& c : kCases) {
+    int value = -7;
+    EXPECT_EQ(scan_int_word(c.line, c.word, &value), c.found) << c.line;
+    EXPECT_EQ(value, c.value) << c.line;
+  }
 }
 
 TEST(DoMkdir, ModeIsDecimal777AndLongPathsAreRefused) {
