@@ -12,7 +12,7 @@
 
 #include "gpu_xvfb.h"
 #include "harness/board.h"
-#include "screen_capture.h"
+#include "gpu_screen.h"
 #include "vk_board.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "gpu_screen.h"
 #include "gpu_xvfb.h"
 #include "harness/board.h"
-#include "screen_capture.h"
 
 namespace {
 
