@@ -1,0 +1,4 @@
+#include "lxo/lxo_info.h"
+
+// The dump is not built yet.
+void dump_lxo_info() {}

@@ -1,0 +1,94 @@
+#include "lxo/specs.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "lxo/formats.h"
+
+namespace {
+
+constexpr int kEinval = -22;
+
+// A stacking position written as a decimal number: truncated toward zero,
+// negative or not a number gives 0, beyond 32 bits the largest value.
+uint32_t to_zpos(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 4294967295.0) return UINT32_MAX;
+  return static_cast<uint32_t>(value);
+}
+
+// Looks the format text up; an unknown name is reported.
+int set_fourcc(const char* format, uint32_t* fourcc) {
+  *fourcc = util_format_fourcc(format);
+  if (*fourcc == 0) {
+    std::fprintf(stderr, "unknown format %s\n", format);
+    return kEinval;
+  }
+  return 0;
+}
+
+}  // namespace
+
+uint32_t read_u32(const char* text, char** end) {
+  const unsigned long long value = std::strtoull(text, end, 10);
+  return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
+}
+
+int parse_win(win_cfg* window, const char* text) {
+  uint32_t* const fields[] = {&window->win_id, &window->crtc_id, &window->src_x, &window->src_y,
+                              &window->src_w,  &window->src_h,   &window->dst_x, &window->dst_y,
+                              &window->dst_w,  &window->dst_h};
+  static const char kSeparators[] = "@:,,,:,,,";
+  const char* p = text;
+  for (int i = 0; i < 10; ++i) {
+    char* end;
+    *fields[i] = read_u32(p, &end);
+    if (i < 9 && *end != kSeparators[i]) return kEinval;
+    p = i < 9 ? end + 1 : end;
+  }
+  window->zpos = 0;
+  if (*p == '#') {
+    char* end;
+    window->zpos = to_zpos(std::strtod(p + 1, &end));
+    p = end;
+  }
+  if (*p == '@') {
+    if (std::strlen(p + 1) != 4) return kEinval;
+    std::memcpy(window->format_str, p + 1, 5);
+  } else {
+    std::memcpy(window->format_str, "XR24", 5);
+  }
+  return set_fourcc(window->format_str, &window->fourcc);
+}
+
+int parse_file(file_cfg* buffer, const char* text) {
+  *buffer = file_cfg{};  // a later -f replaces the whole record
+  char* end;
+  buffer->width = read_u32(text, &end);
+  if (*end != 'x') return kEinval;
+  buffer->height = read_u32(end + 1, &end);
+  const char* p = end;
+  if (*p == '@') {
+    std::strncpy(buffer->format_str, p + 1, 4);
+    buffer->format_str[4] = '\0';
+    p += 5;
+  } else {
+    std::memcpy(buffer->format_str, "XR24", 5);
+  }
+  if (set_fourcc(buffer->format_str, &buffer->fourcc) != 0) return kEinval;
+  // A known format name is four characters long, so p is still inside text.
+  if (*p == '#') {
+    const char* path = p + 1;
+    const size_t length = std::strlen(path);
+    if (length >= sizeof buffer->path) {
+      std::fprintf(stderr, "file path too long: %zu characters, at most %zu\n", length, sizeof buffer->path - 1);
+      return kEinval;
+    }
+    std::memcpy(buffer->path, path, length + 1);
+    std::fprintf(stderr, "file path = %s \n", buffer->path);
+  }
+  return 0;
+}
