@@ -1,0 +1,82 @@
+// Running the display test, which never ends by itself, on a board: held
+// until it rests in its endless wait, then stopped; the board's record of
+// commits and its picture of the screen.
+#pragma once
+
+#include <png.h>
+
+#include <cstdint>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/board.h"
+
+namespace lxo_e2e {
+
+// Runs `zy-m WORDS` in the board until its main thread sleeps in pause()
+// (system call 34 on x86_64) or it ends, at most 30 s; then runs the probe
+// shell line beside it and stops it with SIGTERM (a background job of a
+// script ignores SIGINT). The status is 143 when it was still waiting.
+inline vb::Result hold(const vb::Board& board, const std::vector<std::string>& words, const std::string& probe = ":") {
+  static const char kScript[] =
+      "probe=$1; shift\n"
+      "\"$@\" >/data/held.out 2>/data/held.err &\n"
+      "pid=$!; n=0\n"
+      "while kill -0 $pid 2>/dev/null && [ \"$(cut -d' ' -f1 /proc/$pid/syscall 2>/dev/null)\" != 34 ] &&\n"
+      "      [ $n -lt 600 ]; do sleep 0.05; n=$((n + 1)); done\n"
+      "eval \"$probe\"\n"
+      "kill -TERM $pid 2>/dev/null; wait $pid; echo $? >/data/held.status\n";
+  std::vector<std::string> argv = {"sh", "-c", kScript, "hold", probe, "zy-m"};
+  argv.insert(argv.end(), words.begin(), words.end());
+  board.run(argv);
+  return {std::stoi("0" + board.read("/data/held.status")), board.read("/data/held.out"), board.read("/data/held.err")};
+}
+
+// /vboard/drm.log without the pid prefixes, framebuffer ids (which the
+// board hands out) written as "fb".
+inline std::vector<std::string> drm_log(const vb::Board& board) {
+  static const std::regex kPid(R"(^\[pid \d+\] )"), kFb(R"(FB_ID=[1-9]\d*)"), kSetFb(R"(( fb) [1-9]\d*)");
+  std::istringstream lines(board.read("/vboard/drm.log"));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(lines, line);) {
+    line = std::regex_replace(line, kPid, "");
+    line = std::regex_replace(line, kFb, "FB_ID=fb");
+    out.push_back(std::regex_replace(line, kSetFb, "$1 fb"));
+  }
+  return out;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+struct Picture {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  Rgb at(uint32_t x, uint32_t y) const {
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+// /vboard/scanout.png, empty when there is none.
+inline Picture scanout(const vb::Board& board) {
+  Picture picture;
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, board.host("/vboard/scanout.png").c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return Picture();
+  picture.width = image.width;
+  picture.height = image.height;
+  return picture;
+}
+
+inline bool near(const Rgb& a, const Rgb& b, int levels) {
+  return std::abs(a.r - b.r) <= levels && std::abs(a.g - b.g) <= levels && std::abs(a.b - b.b) <= levels;
+}
+
+}  // namespace lxo_e2e
