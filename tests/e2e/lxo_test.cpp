@@ -2,6 +2,7 @@
 // search, the commits the board records, and the picture it scans out.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,12 @@ std::string commit_lines(int plane, int crtc, const std::string& fb, const std::
 
 // The framebuffer id of the last commit of a plane, from the board's log.
 std::string committed_fb(const vb::Board& board, int plane) {
+  const std::regex commit("plane " + std::to_string(plane) + " [^;]* FB_ID=([0-9]+)");
+  std::string fb = "?";
   const std::string log = board.read("/vboard/drm.log");
-  const std::string key = "plane " + std::to_string(plane) + " CRTC_ID=64 FB_ID=";
-  const size_t at = log.rfind(key);
-  if (at == std::string::npos) return "?";
-  const size_t start = at + key.size();
-  return log.substr(start, log.find(' ', start) - start);
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), commit); it != std::sregex_iterator(); ++it)
+    fb = (*it)[1];
+  return fb;
 }
 
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
@@ -44,9 +45,10 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line) {
   return false;
 }
 
+// libdrm sends a request's properties sorted by id: the board logs them so.
 const std::string kFullHdCommit =
-    "commit 0x0: plane 31 CRTC_ID=64 FB_ID=fb SRC_X=0 SRC_Y=0 SRC_W=125829120 SRC_H=70778880 CRTC_X=0 CRTC_Y=0 "
-    "CRTC_W=1920 CRTC_H=1080 ZPOS=0 -> ok";
+    "commit 0x0: plane 31 SRC_X=0 SRC_Y=0 SRC_W=125829120 SRC_H=70778880 CRTC_X=0 CRTC_Y=0 CRTC_W=1920 CRTC_H=1080 "
+    "FB_ID=fb CRTC_ID=64 ZPOS=0 -> ok";
 
 TEST(LxoCommit, ActiveCrtcShowsTheWindow) {
   vb::Board board("vn4830");
@@ -96,9 +98,9 @@ TEST(LxoCommit, InactiveCrtcNamedByWindowZeroIsSwitchedOn) {
   const std::vector<std::string> log = drm_log(board);
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[log.size() - 2], "setcrtc crtc 83 fb fb at 0,0 mode 1920x1080@60 connectors 91 -> ok");
-  EXPECT_EQ(log.back().substr(0, 33), "commit 0x0: plane 55 CRTC_ID=83 F");
-  EXPECT_NE(log.back().find("SRC_W=125829120 SRC_H=70778880 CRTC_X=0 CRTC_Y=0 CRTC_W=1920 CRTC_H=1080 ZPOS=0 -> ok"),
-            std::string::npos);
+  EXPECT_EQ(log.back(),
+            "commit 0x0: plane 55 SRC_X=0 SRC_Y=0 SRC_W=125829120 SRC_H=70778880 CRTC_X=0 CRTC_Y=0 CRTC_W=1920 "
+            "CRTC_H=1080 FB_ID=fb CRTC_ID=83 ZPOS=0 -> ok");
   // XB24 bars: grey, then yellow.
   const lxo_e2e::Picture picture = lxo_e2e::scanout(board);
   ASSERT_EQ(picture.width, 1920u);
@@ -165,8 +167,7 @@ TEST(LxoCommit, RefusedWindows) {
       // -w without -f: no buffer, the commit goes without a framebuffer.
       {{"-w", "0@64:0,0,1920,1080:0,0,1920,1080"},
        "unsupported format 0x00000000\n",
-       "FB_ID=0 SRC_X=0 SRC_Y=0 SRC_W=125829120 SRC_H=70778880 CRTC_X=0 CRTC_Y=0 CRTC_W=1920 CRTC_H=1080 ZPOS=0 -> "
-       "EINVAL"},
+       "FB_ID=0 CRTC_ID=64 ZPOS=0 -> EINVAL"},
   };
   for (const Case& c : kCases) {
     vb::Board board("vn4830");
@@ -193,7 +194,8 @@ TEST(LxoCommit, RawFrameFiles) {
   const vb::Result r =
       hold(board, {"-lxo", "-w", "0@64:0,0,64,32:0,0,640,320", "-f", "64x32@XR24#/data/half.raw"});
   EXPECT_EQ(std::to_string(r.status), kStopped);
-  EXPECT_EQ(r.err.substr(0, 26), "file path = /data/half.raw \n");
+  const std::string path_line = "file path = /data/half.raw \n";
+  EXPECT_EQ(r.err.substr(0, path_line.size()), path_line);
   EXPECT_NE(r.err.find("/data/half.raw holds 4096 of the buffer's 8192 bytes: the rest is left as allocated\n"),
             std::string::npos)
       << r.err;
@@ -218,9 +220,9 @@ struct PresetCase {
 };
 
 std::string plane_commit(int plane, int src_w, int src_h, int dst_w, int dst_h, int zpos) {
-  return "commit 0x0: plane " + std::to_string(plane) + " CRTC_ID=64 FB_ID=fb SRC_X=0 SRC_Y=0 SRC_W=" +
-         std::to_string(src_w << 16) + " SRC_H=" + std::to_string(src_h << 16) + " CRTC_X=0 CRTC_Y=0 CRTC_W=" +
-         std::to_string(dst_w) + " CRTC_H=" + std::to_string(dst_h) + " ZPOS=" + std::to_string(zpos) + " -> ok";
+  return "commit 0x0: plane " + std::to_string(plane) + " SRC_X=0 SRC_Y=0 SRC_W=" + std::to_string(src_w << 16) +
+         " SRC_H=" + std::to_string(src_h << 16) + " CRTC_X=0 CRTC_Y=0 CRTC_W=" + std::to_string(dst_w) +
+         " CRTC_H=" + std::to_string(dst_h) + " FB_ID=fb CRTC_ID=64 ZPOS=" + std::to_string(zpos) + " -> ok";
 }
 
 TEST(LxoPresets, EachChipOnFullHdAndUltraHd) {
@@ -268,7 +270,7 @@ TEST(LxoPresets, EachChipOnFullHdAndUltraHd) {
     EXPECT_EQ(r.err.find("atomic: couldn't commit"), std::string::npos) << what << "\n" << r.err;
     std::string cleared = "commit 0x400:";
     for (size_t i = 0; i < c.cleared.size(); ++i)
-      cleared += std::string(i ? ";" : "") + " plane " + std::to_string(c.cleared[i]) + " CRTC_ID=0 FB_ID=0";
+      cleared += std::string(i ? ";" : "") + " plane " + std::to_string(c.cleared[i]) + " FB_ID=0 CRTC_ID=0";
     std::vector<std::string> expected = {cleared + " -> ok"};
     expected.insert(expected.end(), c.commits.begin(), c.commits.end());
     const std::vector<std::string> log = drm_log(board);
