@@ -1,11 +1,12 @@
 // -lxo: the display-controller test's options.
+#include "lxo/lxo_main.h"
+
 #include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "lxo/lxo_main.h"
 #include "lxo/ddr_load.h"
 #include "lxo/endless_wait.h"
 #include "lxo/lxo_config.h"
