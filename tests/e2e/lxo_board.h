@@ -3,15 +3,15 @@
 // commits and its picture of the screen.
 #pragma once
 
-#include <png.h>
-
 #include <cstdint>
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/board.h"
+#include "harness/png.h"
 
 namespace lxo_e2e {
 
@@ -52,28 +52,14 @@ struct Rgb {
   int r, g, b;
 };
 
-struct Picture {
-  uint32_t width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  Rgb at(uint32_t x, uint32_t y) const {
-    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
-// /vboard/scanout.png, empty when there is none.
-inline Picture scanout(const vb::Board& board) {
-  Picture picture;
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, board.host("/vboard/scanout.png").c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return Picture();
-  picture.width = image.width;
-  picture.height = image.height;
-  return picture;
+// The pixel of the board's picture of the screen.
+inline Rgb pixel(const vb::Picture& picture, uint32_t x, uint32_t y) {
+  const uint8_t* p = picture.at(x, y);
+  return {p[0], p[1], p[2]};
 }
+
+// /vboard/scanout.png; throws when there is none.
+inline vb::Picture scanout(const vb::Board& board) { return vb::readPng(board.host("/vboard/scanout.png")); }
 
 inline bool near(const Rgb& a, const Rgb& b, int levels) {
   return std::abs(a.r - b.r) <= levels && std::abs(a.g - b.g) <= levels && std::abs(a.b - b.b) <= levels;

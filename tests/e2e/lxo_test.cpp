@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "e2e/lxo_board.h"
 #include "harness/board.h"
+#include "harness/json.h"
 
 namespace {
 
@@ -68,13 +70,13 @@ TEST(LxoCommit, ActiveCrtcShowsTheWindow) {
   EXPECT_TRUE(has_line(drm_log(board), kFullHdCommit));
 
   // The seven top bars, through the NV12 round trip.
-  const lxo_e2e::Picture picture = lxo_e2e::scanout(board);
+  const vb::Picture picture = lxo_e2e::scanout(board);
   ASSERT_EQ(picture.width, 1920u);
   ASSERT_EQ(picture.height, 1080u);
   static const Rgb kTop[] = {{192, 192, 192}, {192, 192, 0}, {0, 192, 192}, {0, 192, 0},
                              {192, 0, 192},   {192, 0, 0},   {0, 0, 192}};
   for (int i = 0; i < 7; ++i) {
-    const Rgb seen = picture.at(1920 * (2 * i + 1) / 14, 360);
+    const Rgb seen = lxo_e2e::pixel(picture, 1920 * (2 * i + 1) / 14, 360);
     EXPECT_TRUE(near(seen, kTop[i], 4)) << "bar " << i << ": " << seen.r << "," << seen.g << "," << seen.b;
   }
 }
@@ -102,10 +104,10 @@ TEST(LxoCommit, InactiveCrtcNamedByWindowZeroIsSwitchedOn) {
             "commit 0x0: plane 55 SRC_X=0 SRC_Y=0 SRC_W=125829120 SRC_H=70778880 CRTC_X=0 CRTC_Y=0 CRTC_W=1920 "
             "CRTC_H=1080 FB_ID=fb CRTC_ID=83 ZPOS=0 -> ok");
   // XB24 bars: grey, then yellow.
-  const lxo_e2e::Picture picture = lxo_e2e::scanout(board);
+  const vb::Picture picture = lxo_e2e::scanout(board);
   ASSERT_EQ(picture.width, 1920u);
-  EXPECT_TRUE(near(picture.at(10, 10), {192, 192, 192}, 0));
-  EXPECT_TRUE(near(picture.at(300, 10), {192, 192, 0}, 0));
+  EXPECT_TRUE(near(lxo_e2e::pixel(picture, 10, 10), {192, 192, 192}, 0));
+  EXPECT_TRUE(near(lxo_e2e::pixel(picture, 300, 10), {192, 192, 0}, 0));
 }
 
 TEST(LxoCommit, SecondPassSwitchesOnACrtcOfTheConnector) {
@@ -199,10 +201,10 @@ TEST(LxoCommit, RawFrameFiles) {
   EXPECT_NE(r.err.find("/data/half.raw holds 4096 of the buffer's 8192 bytes: the rest is left as allocated\n"),
             std::string::npos)
       << r.err;
-  const lxo_e2e::Picture picture = lxo_e2e::scanout(board);
+  const vb::Picture picture = lxo_e2e::scanout(board);
   ASSERT_EQ(picture.width, 1920u);
-  EXPECT_TRUE(near(picture.at(100, 50), {255, 0, 0}, 0));
-  EXPECT_TRUE(near(picture.at(100, 250), {0, 0, 0}, 0));
+  EXPECT_TRUE(near(lxo_e2e::pixel(picture, 100, 50), {255, 0, 0}, 0));
+  EXPECT_TRUE(near(lxo_e2e::pixel(picture, 100, 250), {0, 0, 0}, 0));
 
   const vb::Result missing =
       hold(board, {"-lxo", "-w", "0@64:0,0,64,32:0,0,64,32", "-f", "64x32@XR24#/data/none.raw"});
@@ -320,6 +322,40 @@ TEST(LxoCommand, UsageAndRefusedSpecifications) {
   }
   // The log records nothing: no device call was made.
   EXPECT_EQ(board.read("/vboard/drm.log"), "");
+}
+
+}  // namespace
+
+namespace {
+
+const vb::Json& with_id(const vb::Json& list, int64_t id) {
+  for (const vb::Json& object : list.items())
+    if (object["id"].integer() == id) return object;
+  throw std::out_of_range("no object " + std::to_string(id));
+}
+
+// An independent client sees the planes the running test holds, and sees
+// them go when it is stopped.
+TEST(LxoCommit, DrmInfoSeesTheHeldPlane) {
+  vb::Board board("vn4820");
+  const vb::Result r = hold(board, {"-lxo", "-w", "1@64:0,0,640,480:100,50,640,480", "-f", "640x480@NV12"},
+                            "drm_info -j >/data/held.json");
+  EXPECT_EQ(std::to_string(r.status), kStopped);
+  EXPECT_EQ(r.err.find("atomic: couldn't commit"), std::string::npos) << r.err;
+  const vb::Json held = vb::Json::parse(board.read("/data/held.json"))["/dev/dri/card0"];
+  const vb::Json& plane = with_id(held["planes"], 37);
+  EXPECT_EQ(plane["crtc_id"].integer(), 64);
+  EXPECT_EQ(std::to_string(plane["fb_id"].integer()), committed_fb(board, 37));
+  EXPECT_EQ(plane["properties"]["CRTC_X"]["value"].integer(), 100);
+  EXPECT_EQ(plane["properties"]["CRTC_Y"]["value"].integer(), 50);
+  EXPECT_EQ(plane["properties"]["SRC_W"]["value"].integer(), 640 << 16);
+
+  const vb::Json after = vb::Json::parse(board.run({"drm_info", "-j"}).out)["/dev/dri/card0"];
+  EXPECT_EQ(with_id(after["planes"], 37)["fb_id"].integer(), 0);
+  EXPECT_EQ(with_id(after["planes"], 37)["crtc_id"].integer(), 0);
+  const std::string closed = drm_log(board).back();
+  EXPECT_EQ(closed.substr(0, 21), "closed: framebuffers ");
+  EXPECT_NE(closed.find("planes 37 off"), std::string::npos) << closed;
 }
 
 }  // namespace
