@@ -2,6 +2,7 @@
 // search, the commits the board records, and the picture it scans out.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -225,6 +226,8 @@ std::string plane_commit(int plane, int src_w, int src_h, int dst_w, int dst_h, 
          " SRC_H=" + std::to_string(src_h << 16) + " CRTC_X=0 CRTC_Y=0 CRTC_W=" + std::to_string(dst_w) +
          " CRTC_H=" + std::to_string(dst_h) + " FB_ID=fb CRTC_ID=64 ZPOS=" + std::to_string(zpos) + " -> ok";
 }
+
+void PrintTo(const PresetCase& c, std::ostream* out) { *out << c.chip << " on a " << c.board << " in " << c.mode; }
 
 // One test per scene and mode, so that they run side by side.
 class LxoPresets : public testing::TestWithParam<PresetCase> {};
