@@ -24,6 +24,8 @@ using PlanePtr = std::unique_ptr<drmModePlane, DrmFree<drmModePlane, drmModeFree
 using PropertiesPtr =
     std::unique_ptr<drmModeObjectProperties, DrmFree<drmModeObjectProperties, drmModeFreeObjectProperties>>;
 using PropertyPtr = std::unique_ptr<drmModePropertyRes, DrmFree<drmModePropertyRes, drmModeFreeProperty>>;
+using FbPtr = std::unique_ptr<drmModeFB, DrmFree<drmModeFB, drmModeFreeFB>>;
+using BlobPtr = std::unique_ptr<drmModePropertyBlobRes, DrmFree<drmModePropertyBlobRes, drmModeFreePropertyBlob>>;
 using AtomicReqPtr = std::unique_ptr<drmModeAtomicReq, DrmFree<drmModeAtomicReq, drmModeAtomicFree>>;
 
 // One property of an object: its name, id and current value.
