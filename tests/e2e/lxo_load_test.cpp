@@ -67,8 +67,9 @@ TEST(LxoLoad, ChipSceneLoadsTheBusBesideItsPlanes) {
   const long long before = stat(board.read("/data/s1"), "requests"), after = stat(board.read("/data/s2"), "requests");
   EXPECT_GT(after, before);
   EXPECT_EQ(stat(board.read("/data/s2"), "bytes") % 163840, 0);
-  const std::string log = board.read("/vboard/drm.log");
-  EXPECT_NE(log.find("plane 37 CRTC_ID=64"), std::string::npos);
+  const std::vector<std::string> log = lxo_e2e::drm_log(board);
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("FB_ID=fb CRTC_ID=64 ZPOS=1 -> ok"), std::string::npos);
 }
 
 }  // namespace
