@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/tqa/tqa_request.h"
+#include <uapi/tqa_request.h>
 
 // Starts tqa_thread with the level (its buffers are 320 x level*128
 // pixels); the thread runs until the process ends or the accelerator
