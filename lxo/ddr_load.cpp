@@ -52,20 +52,20 @@ void destroy_dumb(int fd, const DumbBuffer& buffer) {
 
 }  // namespace
 
-tqa_blit_request load_copy_request(int src_fd, int dst_fd, uint32_t width, uint32_t height) {
-  tqa_blit_request request = {};
+tqa_blit_req load_copy_request(int src_fd, int dst_fd, uint32_t width, uint32_t height) {
+  tqa_blit_req request = {};
   const uint16_t w = static_cast<uint16_t>(width), h = static_cast<uint16_t>(height);
-  for (tqa_blit_image* image : {&request.src, &request.dst}) {
-    image->pixels = width * height;
+  for (tqa_req_image* image : {&request.src, &request.dst}) {
+    image->size = width * height;
     image->width = image->stride = w;
-    image->height = image->virtual_height = h;
+    image->height = image->vir_height = h;
   }
-  request.src.fd = src_fd;
-  request.dst.fd = dst_fd;
+  request.src.fd = static_cast<uint32_t>(src_fd);
+  request.dst.fd = static_cast<uint32_t>(dst_fd);
   request.clip_right = static_cast<uint16_t>(w - 1);
   request.clip_bottom = static_cast<uint16_t>(h - 1);
-  request.setting196 = TQA_SETTING196;
-  request.setting204 = TQA_SETTING204;
+  request.mode = TQA_BLIT_MODE;
+  request.control = TQA_BLIT_CONTROL;
   return request;
 }
 
@@ -84,10 +84,10 @@ void* tqa_thread(void* arg) {
   export_dumb(fd, &a);
   export_dumb(fd, &b);
 
-  const int tqa = open("/dev/tqa", O_RDWR);
-  tqa_blit_request request = load_copy_request(a.prime_fd, b.prime_fd, kWidth, height);
+  const int tqa = open(TQA_DEVICE, O_RDWR);
+  tqa_blit_req request = load_copy_request(a.prime_fd, b.prime_fd, kWidth, height);
   // As fast as the accelerator takes them, until one fails.
-  while (ioctl(tqa, TQA_REQUEST_BLIT_SYNC, &request) == 0) {
+  while (ioctl(tqa, TQA_BLIT_SYNC, &request) == 0) {
   }
   std::printf("Failed to use tqa(%s:%d):%s. \n", "tqa_thread", 300, std::strerror(errno));
   // The main thread sleeps until the process is stopped: nothing else

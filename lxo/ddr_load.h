@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include <uapi/tqa_request.h>
+#include <uapi/tqa.h>
 
 // Starts tqa_thread with the level (its buffers are 320 x level*128
 // pixels); the thread runs until the process ends or the accelerator
@@ -19,4 +19,4 @@ void* tqa_thread(void* level);
 
 // The copy request of the whole of buffer A onto buffer B, both 32-bit
 // pixels of the given size, given as dma-buf descriptors.
-tqa_blit_request load_copy_request(int src_fd, int dst_fd, uint32_t width, uint32_t height);
+tqa_blit_req load_copy_request(int src_fd, int dst_fd, uint32_t width, uint32_t height);

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(LxoDdrLoad, CopyRequestBytes) {
-  const tqa_blit_request request = load_copy_request(7, 9, 320, 4096);
+  const tqa_blit_req request = load_copy_request(7, 9, 320, 4096);
   uint8_t bytes[216];
   static_assert(sizeof request == sizeof bytes, "216 bytes");
   std::memcpy(bytes, &request, sizeof bytes);
