@@ -10,6 +10,8 @@ int InitVulkan() {
   // Resolve now, local scope: what flag 0 means to the board's 32-bit
   // loader, and what glibc accepts (it refuses a mode of 0).
   void* library = dlopen("libvulkan.so", RTLD_NOW | RTLD_LOCAL);
+  // A host without the loader's development link still has its runtime name.
+  if (library == nullptr) library = dlopen("libvulkan.so.1", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return 0;
 #define ZYM_VK_RESOLVE(name) name = reinterpret_cast<PFN_##name>(dlsym(library, #name));
   ZYM_VK_COMMANDS(ZYM_VK_RESOLVE)
