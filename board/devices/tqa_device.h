@@ -10,10 +10,11 @@
  * preloaded into. */
 #define TQA_INTERNAL __attribute__((visibility("hidden")))
 
-/* Starts a blit request: the device is the caller's until tqa_stats_end
- * (one request at a time, as one engine works). Counts the request and
- * tells whether it is the one the board was told to fail. A board whose
- * counters cannot be kept still copies, uncounted. */
+/* Starts a blit request: the engine is the caller's until tqa_stats_end
+ * (one request at a time of all the board's processes, as one engine
+ * works). Counts the request and tells whether it is the one the board was
+ * told to fail. A board whose counters cannot be kept still copies,
+ * uncounted. */
 TQA_INTERNAL int tqa_stats_begin(void);
 /* Adds the bytes the request copied and gives the device back. */
 TQA_INTERNAL void tqa_stats_end(uint64_t bytes);

@@ -4,6 +4,8 @@
 #include "error.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,30 +18,29 @@ struct Counters {
   unsigned long long requests = 0, bytes = 0, failAt = 0;
 };
 
-// The file, locked against the board's processes as the device locks it,
-// for `change` to rewrite its counters in the device's layout.
+// The counters rewritten by `change` in the device's layout, under the
+// engine's lock as the board's processes change them.
 template <typename Change>
 void rewrite(const BoardDir& board, Change change) {
+  pthread_mutex_t* lock = tqa_lock_map(board.host(TQA_LOCK_FILE).c_str());
+  if (lock == nullptr) throw sysError(board.host(TQA_LOCK_FILE));
+  const int locked = tqa_lock(lock);
   const std::string path = board.host(TQA_STATS_FILE);
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) throw sysError(path);
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_len = 1;
-  if (fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
+  const int fd = locked == 0 ? open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
+  bool written = false;
+  if (fd >= 0) {
+    char text[256] = {};
+    Counters c;
+    if (pread(fd, text, sizeof text - 1, 0) > 0) std::sscanf(text, TQA_STATS_SCAN, &c.requests, &c.bytes, &c.failAt);
+    change(c);
+    std::snprintf(text, sizeof text, TQA_STATS_FORMAT, c.requests, c.bytes, c.failAt);
+    // The size it has while processes of a running board map it.
+    written = ftruncate(fd, TQA_STATS_SIZE) == 0 && pwrite(fd, text, TQA_STATS_SIZE, 0) == TQA_STATS_SIZE;
     close(fd);
-    throw sysError("lock " + path);
   }
-  char text[256] = {};
-  Counters c;
-  if (pread(fd, text, sizeof text - 1, 0) > 0) std::sscanf(text, TQA_STATS_SCAN, &c.requests, &c.bytes, &c.failAt);
-  change(c);
-  std::snprintf(text, sizeof text, TQA_STATS_FORMAT, c.requests, c.bytes, c.failAt);
-  // The same size as before unless it had another: processes of a running
-  // board may have it mapped.
-  const bool written = ftruncate(fd, TQA_STATS_SIZE) == 0 && pwrite(fd, text, TQA_STATS_SIZE, 0) == TQA_STATS_SIZE;
-  close(fd);
-  if (!written) throw sysError("write " + path);
+  if (locked == 0) pthread_mutex_unlock(lock);
+  munmap(lock, sizeof *lock);
+  if (!written) throw Error("cannot write " + path);
 }
 
 }  // namespace
