@@ -5,9 +5,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
-#include <stdio.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tqa_device.h"
@@ -58,12 +58,9 @@ static int give_layout(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) return -1;
   if (st.st_size == TQA_STATS_SIZE) return 0;
-  char text[256] = {0};
-  unsigned long long values[3] = {0, 0, 0};
-  if (pread(fd, text, sizeof text - 1, 0) > 0)
-    sscanf(text, TQA_STATS_SCAN, &values[TQA_REQUESTS], &values[TQA_BYTES], &values[TQA_FAIL_AT]);
-  snprintf(text, sizeof text, TQA_STATS_FORMAT, values[TQA_REQUESTS], values[TQA_BYTES], values[TQA_FAIL_AT]);
-  return ftruncate(fd, TQA_STATS_SIZE) == 0 && pwrite(fd, text, TQA_STATS_SIZE, 0) == TQA_STATS_SIZE ? 0 : -1;
+  unsigned long long values[3];
+  tqa_stats_read(fd, values);
+  return tqa_stats_write(fd, values);
 }
 
 static void set_up(void) {

@@ -19,6 +19,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -39,6 +40,22 @@
 #define TQA_STATS_SCAN "requests %llu bytes %llu fail-at %llu"
 
 enum tqa_stat { TQA_REQUESTS, TQA_BYTES, TQA_FAIL_AT };
+
+/* The values of an open counters file (zero where it holds none). */
+static inline void tqa_stats_read(int fd, unsigned long long values[3]) {
+  char text[256];
+  memset(text, 0, sizeof text);
+  values[TQA_REQUESTS] = values[TQA_BYTES] = values[TQA_FAIL_AT] = 0;
+  if (pread(fd, text, sizeof text - 1, 0) > 0)
+    sscanf(text, TQA_STATS_SCAN, &values[TQA_REQUESTS], &values[TQA_BYTES], &values[TQA_FAIL_AT]);
+}
+
+/* Writes the file whole in its layout; 0 or -1 with errno. */
+static inline int tqa_stats_write(int fd, const unsigned long long values[3]) {
+  char text[TQA_STATS_SIZE + 1];
+  snprintf(text, sizeof text, TQA_STATS_FORMAT, values[TQA_REQUESTS], values[TQA_BYTES], values[TQA_FAIL_AT]);
+  return ftruncate(fd, TQA_STATS_SIZE) == 0 && pwrite(fd, text, TQA_STATS_SIZE, 0) == TQA_STATS_SIZE ? 0 : -1;
+}
 
 /* Maps the engine's lock at `path`, making it when the file is new (or of
  * another size); NULL with errno on failure. Makers exclude each other

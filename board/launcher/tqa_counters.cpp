@@ -8,15 +8,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 namespace vboard {
 
 namespace {
-
-struct Counters {
-  unsigned long long requests = 0, bytes = 0, failAt = 0;
-};
 
 // The counters rewritten by `change` in the device's layout, under the
 // engine's lock as the board's processes change them.
@@ -29,13 +23,10 @@ void rewrite(const BoardDir& board, Change change) {
   const int fd = locked == 0 ? open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
   bool written = false;
   if (fd >= 0) {
-    char text[256] = {};
-    Counters c;
-    if (pread(fd, text, sizeof text - 1, 0) > 0) std::sscanf(text, TQA_STATS_SCAN, &c.requests, &c.bytes, &c.failAt);
-    change(c);
-    std::snprintf(text, sizeof text, TQA_STATS_FORMAT, c.requests, c.bytes, c.failAt);
-    // The size it has while processes of a running board map it.
-    written = ftruncate(fd, TQA_STATS_SIZE) == 0 && pwrite(fd, text, TQA_STATS_SIZE, 0) == TQA_STATS_SIZE;
+    unsigned long long values[3];
+    tqa_stats_read(fd, values);
+    change(values);
+    written = tqa_stats_write(fd, values) == 0;
     close(fd);
   }
   if (locked == 0) pthread_mutex_unlock(lock);
@@ -46,11 +37,11 @@ void rewrite(const BoardDir& board, Change change) {
 }  // namespace
 
 void resetTqaCounters(const BoardDir& board) {
-  rewrite(board, [](Counters& c) { c = Counters(); });
+  rewrite(board, [](unsigned long long* values) { values[TQA_REQUESTS] = values[TQA_BYTES] = values[TQA_FAIL_AT] = 0; });
 }
 
 void failTqaRequest(const BoardDir& board, unsigned long long n) {
-  rewrite(board, [n](Counters& c) { c.failAt = c.requests + n; });
+  rewrite(board, [n](unsigned long long* values) { values[TQA_FAIL_AT] = values[TQA_REQUESTS] + n; });
 }
 
 }  // namespace vboard

@@ -172,9 +172,10 @@ size_t commit(int fd, int commitFd, const std::vector<std::string>& words, size_
 // The blob held by property `name` of an object.
 void printBlob(int fd, uint32_t object, const std::string& name) {
   drmModeObjectProperties* props = drmModeObjectGetProperties(fd, object, DRM_MODE_OBJECT_ANY);
+  const uint32_t prop = propertyId(fd, object, name);
   uint64_t id = 0;
   for (uint32_t i = 0; props && i < props->count_props; ++i)
-    if (props->props[i] == propertyId(fd, object, name)) id = props->prop_values[i];
+    if (props->props[i] == prop) id = props->prop_values[i];
   drmModeFreeObjectProperties(props);
   drmModePropertyBlobRes* blob = drmModeGetPropertyBlob(fd, static_cast<uint32_t>(id));
   if (blob == nullptr) {
