@@ -3,6 +3,7 @@
 #include "error.h"
 #include "fsutil.h"
 #include "profile.h"
+#include "tqa_counters.h"
 #include "tree.h"
 
 #include <dirent.h>
@@ -111,6 +112,7 @@ void createBoard(const BoardDir& board, const BoardRequest& request) {
   try {
     buildTree(board, profile);
     if (!request.tqaVersion.empty()) writeFile(board.host("/vboard/tqa-version"), request.tqaVersion + "\n");
+    resetTqaCounters(board);
     chooseDisplayStart(board, request);
   } catch (const Error&) {
     std::error_code ignored;

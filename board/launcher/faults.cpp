@@ -3,6 +3,7 @@
 #include "elf_exports.h"
 #include "error.h"
 #include "fsutil.h"
+#include "tqa_counters.h"
 
 #include <filesystem>
 #include <sstream>
@@ -56,6 +57,13 @@ void faultNoentry(const BoardDir& board, const std::string& name) {
   if (!withdrawn) throw Error("no library under /vendor/lib exports " + name);
 }
 
+// The Nth synchronous blit request to /dev/tqa from now on fails (EIO).
+void faultBlitfail(const BoardDir& board, const std::string& n) {
+  const bool number = !n.empty() && n.size() <= 12 && n.find_first_not_of("0123456789") == std::string::npos;
+  if (!number || std::stoull(n) == 0) throw Error("blitfail wants the number of a request from 1: '" + n + "'");
+  failTqaRequest(board, std::stoull(n));
+}
+
 struct FaultKind {
   const char* name;
   void (*apply)(const BoardDir&, const std::string&);
@@ -64,7 +72,8 @@ struct FaultKind {
 const FaultKind kFaults[] = {{"missing", faultMissing},
                              {"readonly", faultReadonly},
                              {"notool", faultNotool},
-                             {"noentry", faultNoentry}};
+                             {"noentry", faultNoentry},
+                             {"blitfail", faultBlitfail}};
 
 }  // namespace
 

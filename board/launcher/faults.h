@@ -6,6 +6,7 @@
 //   notool NAME     removes a board tool from the board's tool directories
 //   noentry NAME    the board's vendor libraries stop exporting the
 //                   function NAME
+//   blitfail N      the Nth blit request to /dev/tqa from now on fails
 // PATH is a path as seen inside the board.
 #pragma once
 

@@ -20,7 +20,8 @@ const char kUsage[] =
     "       vboard run DIR -- COMMAND [ARGS...]\n"
     "       vboard fault DIR missing|readonly PATH\n"
     "       vboard fault DIR notool NAME\n"
-    "       vboard fault DIR noentry FUNCTION\n";
+    "       vboard fault DIR noentry FUNCTION\n"
+    "       vboard fault DIR blitfail N\n";
 
 constexpr int kUsageStatus = 2;
 

@@ -22,11 +22,14 @@ const char* const kChips[] = {"vn4810", "vn4820", "vn4830", "vn4840", "vn4850", 
 
 constexpr uint32_t kNv12 = 0x3231564e, kNv21 = 0x3132564e;
 
+// What drm_info says of vn4850's connector 95, listed but unreadable.
+const char kUnreadableConnector[] = "drmModeGetConnectorCurrent: No such file or directory\n";
+
 // drm_info's reading of the board's device.
-vb::Json drmInfo(const vb::Board& board) {
+vb::Json drmInfo(const vb::Board& board, const std::string& err = "") {
   const vb::Result r = board.run({"drm_info", "-j"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, err);
   return vb::Json::parse(r.out)["/dev/dri/card0"];
 }
 
@@ -48,7 +51,7 @@ TEST(DisplayDevice, DrmInfoListsItOnEveryChipWithAPlaneForEachWindowNumber) {
   for (const char* chip : kChips) {
     SCOPED_TRACE(chip);
     vb::Board board(chip);
-    const vb::Json d = drmInfo(board);
+    const vb::Json d = drmInfo(board, std::string(chip) == "vn4850" ? kUnreadableConnector : "");
     EXPECT_EQ(d["driver"]["name"].text(), "velnor");
     const vb::Json& hdmi = withId(d["connectors"], 91);
     EXPECT_EQ(hdmi["status"].integer(), 1);
@@ -71,6 +74,38 @@ TEST(DisplayDevice, DrmInfoListsItOnEveryChipWithAPlaneForEachWindowNumber) {
       for (int window = 0; window < 4; ++window) EXPECT_GT(kinds[window], 0) << "CRTC " << k << " window " << window;
     }
   }
+}
+
+// Each kind of object a dump of the device prints, on some chip: a mode
+// blob, enum and bitmask properties, a plane without formats, a connector
+// without modes, a blob of 20 bytes, a connector that cannot be read.
+TEST(DisplayDevice, OffersEveryKindOfObjectADumpPrints) {
+  vb::Board vn4830("vn4830");
+  const vb::Json d = drmInfo(vn4830);
+  const vb::Json& props = withId(d["planes"], 31)["properties"];
+  EXPECT_EQ(props["type"]["type"].integer(), 8);  // enum
+  const vb::Json& rotation = props["rotation"];
+  EXPECT_EQ(rotation["type"].integer(), 32);  // bitmask
+  ASSERT_EQ(rotation["spec"].size(), 6u);
+  EXPECT_EQ(rotation["spec"][3]["name"].text(), "rotate-270");
+  EXPECT_EQ(rotation["spec"][3]["value"].integer(), 3);
+  EXPECT_EQ(withId(d["connectors"], 93)["modes"].size(), 0u);
+  const std::string probe = vn4830.installProbe("drm_probe");
+  EXPECT_EQ(vn4830.run({probe, "blob", "64", "MODE_ID", "blob", "93", "TILE"}).out, "blob 68 bytes\nblob 20 bytes\n");
+
+  vb::Board vn4840("vn4840");
+  const vb::Json planes = drmInfo(vn4840)["planes"];
+  const vb::Json& bare = withId(planes, 52);
+  EXPECT_EQ(bare["formats"].size(), 0u);
+  EXPECT_EQ(bare["properties"]["type"]["value"].integer(), 0);  // overlay
+
+  vb::Board vn4850("vn4850");
+  const vb::Json connectors = drmInfo(vn4850, kUnreadableConnector)["connectors"];
+  std::vector<int64_t> readable;
+  for (const vb::Json& c : connectors.items()) readable.push_back(c["id"].integer());
+  EXPECT_EQ(readable, (std::vector<int64_t>{91, 93}));
+  EXPECT_EQ(vn4850.run({vn4850.installProbe("drm_probe"), "connector", "93", "connector", "95"}).out,
+            "connector ok\nconnector ENOENT\n");
 }
 
 TEST(DisplayDevice, NewBoardChoosesHowTheDisplayStarts) {

@@ -11,6 +11,9 @@
 //   modeblob NAME CONNECTOR INDEX   a MODE_ID blob of the connector's mode $NAME
 //   setcrtc CRTC FB X Y CONNECTOR INDEX   legacy mode set with the connector's mode
 //   rmfb NAME                 removes framebuffer $NAME
+//   blob OBJ NAME             prints the length of the blob that property NAME of
+//                             the object holds: "blob N bytes"
+//   connector ID              reads the connector: "connector ok" or "connector ERRNO"
 //   hold                      prints "holding" and waits until killed
 //
 // The test picture: four quadrants, top-left red, top-right green,
@@ -55,7 +58,7 @@ uint64_t value(const std::string& word) {
 }
 
 bool isStep(const std::string& word) {
-  for (const char* s : {"noatomic", "fb", "commit", "modeblob", "setcrtc", "rmfb", "hold"})
+  for (const char* s : {"noatomic", "fb", "commit", "modeblob", "setcrtc", "rmfb", "blob", "connector", "hold"})
     if (word == s) return true;
   return false;
 }
@@ -166,6 +169,23 @@ size_t commit(int fd, int commitFd, const std::vector<std::string>& words, size_
   return i;
 }
 
+// The blob held by property `name` of an object.
+void printBlob(int fd, uint32_t object, const std::string& name) {
+  drmModeObjectProperties* props = drmModeObjectGetProperties(fd, object, DRM_MODE_OBJECT_ANY);
+  const uint32_t prop = propertyId(fd, object, name);
+  uint64_t id = 0;
+  for (uint32_t i = 0; props && i < props->count_props; ++i)
+    if (props->props[i] == prop) id = props->prop_values[i];
+  drmModeFreeObjectProperties(props);
+  drmModePropertyBlobRes* blob = drmModeGetPropertyBlob(fd, static_cast<uint32_t>(id));
+  if (blob == nullptr) {
+    report("blob", -errno);
+    return;
+  }
+  std::printf("blob %u bytes\n", blob->length);
+  drmModeFreePropertyBlob(blob);
+}
+
 drmModeModeInfo connectorMode(int fd, uint32_t connector, int index) {
   drmModeConnector* c = drmModeGetConnector(fd, connector);
   drmModeModeInfo mode = c->modes[index];
@@ -209,6 +229,13 @@ int main(int argc, char** argv) {
       i += 6;
     } else if (step == "rmfb") {
       report("rmfb", drmModeRmFB(fd, static_cast<uint32_t>(value("$" + words[i++]))));
+    } else if (step == "blob") {
+      printBlob(fd, static_cast<uint32_t>(value(words[i])), words[i + 1]);
+      i += 2;
+    } else if (step == "connector") {
+      drmModeConnector* c = drmModeGetConnector(fd, static_cast<uint32_t>(value(words[i++])));
+      report("connector", c ? 0 : -errno);
+      drmModeFreeConnector(c);
     } else if (step == "hold") {
       std::printf("holding\n");
       std::fflush(stdout);

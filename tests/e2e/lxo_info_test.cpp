@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -161,19 +162,41 @@ void expect_in_order(const std::string& text, const std::vector<std::string>& fr
   EXPECT_EQ(at, text.size());
 }
 
-class LxoInfo : public testing::TestWithParam<const char*> {};
+struct InfoCase {
+  const char* chip;
+  const char* err;    // the dump's failure lines
+  const char* shows;  // a piece of the dump that drm_info's reading leaves open
+};
+
+void PrintTo(const InfoCase& c, std::ostream* out) { *out << c.chip; }
+
+class LxoInfo : public testing::TestWithParam<InfoCase> {};
 
 TEST_P(LxoInfo, AgreesWithDrmInfo) {
-  vb::Board board(GetParam());
+  vb::Board board(GetParam().chip);
   const vb::Result dump = board.zym({"-lxo", "-p"});
   EXPECT_EQ(dump.status, 0);
+  EXPECT_EQ(dump.err, GetParam().err);
   const vb::Result info = board.run({"drm_info", "-j"});
   const vb::Json card = vb::Json::parse(info.out)["/dev/dri/card0"];
   ASSERT_EQ(dump.out.substr(0, 11), "LXOtest ..\n");
   expect_in_order(dump.out.substr(11), expected_dump(card));
+  EXPECT_NE(dump.out.find(GetParam().shows), std::string::npos) << dump.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Chips, LxoInfo, testing::Values("vn4830", "vn4840"));
+// vn4830: a bitmask property and a 20-byte blob; vn4840: a plane without
+// formats; vn4850: a connector that cannot be read, which drm_info leaves
+// out too.
+INSTANTIATE_TEST_SUITE_P(Chips, LxoInfo,
+                         testing::Values(
+                             // The 20-byte TILE blob in rows of 16.
+                             InfoCase{"vn4830", "", "\t\tvalue:\n\t\t\t313a313a323a313a303a303a3936303a\n\t\t\t35343000\n"},
+                             // The plane without formats: its table line alone.
+                             InfoCase{"vn4840", "", "\n52\t0\t0\t0,0\t\t0,0\t0       \t0x00000001\n\nFrame buffers:\n"},
+                             // A connector without modes: no modes block.
+                             InfoCase{"vn4850", "could not get connector 95: No such file or directory\n",
+                                      "\n93\t0\tdisconnected\tDSI-1          \t0x0\t\t0\t92\n  props:\n"}),
+                         [](const testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.chip); });
 
 // With a plane held by a running test the dump shows it, and a dump
 // changes nothing on the device.
