@@ -142,7 +142,9 @@ const Case kCases[] = {
      {"DDR\tfreq"}, {}},
     {"KernelVersionIsADirectory", "vn4830", {{"dir", "/data/zy-m-file/kernel_version", "", ""}},
      {"zy-m", "-v"}, 0, "", 0,
-     "The file=/data/zy-m-file/kernel_version cann't open \n\nThe zy-m version is: v2.0\n\n", {}, {}, {}},
+     "ERROR: the capture /data/zy-m-file/kernel_version cannot be written (Is a directory)\n"
+     "The file=/data/zy-m-file/kernel_version cann't open \n\nThe zy-m version is: v2.0\n\n",
+     {}, {}, {}},
     // Rates beyond the int range are held to it.
     {"DdrRateBeyondInt", "vn4830",
      join(kNoDmcDevfreq,
