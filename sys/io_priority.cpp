@@ -124,9 +124,9 @@ int reading_priority(const std::string& entry) {
 
 bool translate_io_priority() {
   char path[100], translated[100];
-  if (!dump_file(path, "io_priority.txt") || !dump_file(translated, "translate_io_priority.txt")) return true;
+  if (!dump_file(path, "io_priority.txt") || !dump_file(translated, "translate_io_priority.txt")) return false;
   WholeFile file = read_whole_file(path);
-  if (file.status != WholeFile::kRead) return true;
+  if (file.status != WholeFile::kRead) return false;
   std::string text = file.text.get();
   if (text.substr(0, text.find('\n')).find("No such file") != std::string::npos) {
     std::printf("No device /dev/mem ! please check kernel\n");

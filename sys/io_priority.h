@@ -28,7 +28,8 @@ constexpr int kListingNotWritten = -2;
 void show_io_priority(const char* between);
 
 // Builds translate_io_priority.txt from io_priority.txt; false (with a line
-// saying why) when the translated listing could not be written in full.
+// saying why) when it could not: the readings cannot be read, or the
+// translated listing could not be written in full.
 bool translate_io_priority();
 
 // The priority found in one master's entry of io_priority.txt (its label,
