@@ -89,7 +89,8 @@ Outcome active_crtc(int fd, const drmModeRes& resources, uint32_t wanted_crtc, f
       std::fprintf(stderr, "Failed to found props crtc[%d] %s\n", id, std::strerror(errno));
       continue;
     }
-    const NamedProperty* active = find_property(named_properties(fd, *properties), "ACTIVE");
+    const std::vector<NamedProperty> named = named_properties(fd, *properties);
+    const NamedProperty* active = find_property(named, "ACTIVE");
     if (active == nullptr) continue;
     if (active->value != 0) {
       bool connected;

@@ -388,11 +388,12 @@ const Pending kPending[] = {
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
-// A probe line for a held display test: it waits (at most 30 s) until the
-// test has printed what the cell expects of each stream, as far as the
-// first line of the last part expected (as often as the parts hold that
-// line), since the bandwidth load's thread may print after the main thread
-// has begun to wait.
+// A probe line for a held display test (whose process is $pid): while the
+// test runs, and at most 30 s, it waits until the test has printed what
+// the cell expects of each stream, as far as the first line of the last
+// part expected (as often as the parts hold that line), since the
+// bandwidth load's thread may print after the main thread has begun to
+// wait.
 std::string wait_for_parts(const Cell& cell) {
   std::string probe = ":";
   auto wait = [&probe](const std::vector<std::string>& parts, const std::string& file) {
@@ -404,7 +405,7 @@ std::string wait_for_parts(const Cell& cell) {
     std::string quoted = "'";
     for (char c : line) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     probe += "; n=0; until [ \"$(grep -cF -- " + quoted + "' /data/held." + file + ")\" -ge " +
-             std::to_string(times) + " ] || [ $n -ge 600 ]; do sleep 0.05; n=$((n + 1)); done";
+             std::to_string(times) + " ] || ! kill -0 $pid 2>/dev/null || [ $n -ge 600 ]; do sleep 0.05; n=$((n + 1)); done";
   };
   wait(cell.outHas, "out");
   wait(cell.errHas, "err");
@@ -464,6 +465,7 @@ TEST_P(FaultMatrix, EachCommandOnTheBrokenBoard) {
   const Row& row = GetParam();
   // No cell has a display, whatever the machine running the tests has.
   vb::ScopedEnv noDisplay("DISPLAY", nullptr);
+  vb::ScopedEnv noEglPlatform("EGL_PLATFORM", nullptr);
   vb::Board board(kChip, row.newOptions);
   for (const Step& step : row.setup) {
     board_cases::prepare(board, step);
