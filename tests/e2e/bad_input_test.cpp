@@ -21,12 +21,10 @@ namespace {
 
 using board_cases::host_mounts;
 using board_cases::kAbsent;
+using board_cases::kAnyOutput;
 using board_cases::processes_in;
 using board_cases::slurp;
 using board_cases::Step;
-
-// Standard output checked only by its parts.
-const std::string kAnyOutput = "<any>";
 
 struct Case {
   const char* name;

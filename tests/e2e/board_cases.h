@@ -33,6 +33,8 @@ struct Step {
 
 // Contents expected of a board file that must not exist.
 const std::string kAbsent = "<absent>";
+// Standard output checked only by its parts.
+const std::string kAnyOutput = "<any>";
 
 inline void prepare(const vb::Board& board, const Step& step) {
   const std::string kind = step.kind;

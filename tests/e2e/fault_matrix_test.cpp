@@ -28,6 +28,7 @@
 namespace {
 
 using board_cases::kAbsent;
+using board_cases::kAnyOutput;
 using board_cases::Step;
 
 // The columns of the matrix.
@@ -45,8 +46,6 @@ enum How {
   kNoVulkan,   // the host's Vulkan loader hidden: a board without Vulkan
 };
 
-// Standard output checked only by its parts.
-const std::string kAnyOutput = "<any>";
 // Contents expected of a board file that must be as it was before the run.
 const std::string kUnchanged = "<unchanged>";
 
@@ -165,7 +164,8 @@ const Row kRows[] = {
        {}, {}, {{kGpu + "userspace/set_freq", kUnchanged}}}}},
     // An earlier kernel's kernel_version is not taken for this one's: the
     // DDR rate is read from the 4.4 kernel's column.
-    {"ReadOnlyKernelVersion", kRefusedWrite, "kernel_version read-only, left by a run on a 4.19 kernel", {"--kernel", "4.4"},
+    {"ReadOnlyKernelVersion", kRefusedWrite, "kernel_version read-only, left by a run on a 4.19 kernel",
+     {"--kernel", "4.4"},
      join(kNoDevfreq, {{"write", kWork + "kernel_version", "Linux version 4.19.111 (an earlier boot)\n", ""},
                        {"fault", kWork + "kernel_version", "readonly", ""}}),
      nullptr,
@@ -405,7 +405,8 @@ std::string wait_for_parts(const Cell& cell) {
     std::string quoted = "'";
     for (char c : line) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     probe += "; n=0; until [ \"$(grep -cF -- " + quoted + "' /data/held." + file + ")\" -ge " +
-             std::to_string(times) + " ] || ! kill -0 $pid 2>/dev/null || [ $n -ge 600 ]; do sleep 0.05; n=$((n + 1)); done";
+             std::to_string(times) + " ] || ! kill -0 $pid 2>/dev/null || [ $n -ge 600 ]; do sleep 0.05; " +
+             "n=$((n + 1)); done";
   };
   wait(cell.outHas, "out");
   wait(cell.errHas, "err");
@@ -572,8 +573,7 @@ std::string record() {
         {shared.kind, shared.fault, text + " (bad input " + shared.badInputCase + ")"});
   }
   for (const Pending& pending : kPending)
-    commands[command_of(pending.words)].push_back(
-        {pending.kind, pending.fault, "not run yet"});
+    commands[command_of(pending.words)].push_back({pending.kind, pending.fault, "not run yet"});
 
   std::string text =
       "# Fault matrix\n\n"
