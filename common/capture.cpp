@@ -26,6 +26,16 @@ bool line_ran(const char* path, int status) {
   return true;
 }
 
+bool line_succeeded(const char* path, int status) {
+  if (!line_ran(path, status)) return false;
+  if (WEXITSTATUS(status) != 0) {
+    std::printf("ERROR: the capture %s was not taken: its shell line failed with status %d\n", path,
+                WEXITSTATUS(status));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool empty_capture(const char* path) {
@@ -48,4 +58,12 @@ bool run_capture(const char* path, const char* format, ...) {
   }
   if (!taken) std::printf("The file=%s cann't open \n", path);
   return taken;
+}
+
+bool capture_line(const char* path, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int status = vdo_system(format, args);
+  va_end(args);
+  return line_succeeded(path, status);
 }

@@ -16,3 +16,9 @@ bool empty_capture(const char* path);
 // cann't open" as a reader of the file would, and the caller must not read
 // the file.
 bool run_capture(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Runs a shell line that writes (or appends to) the capture `path` and must
+// succeed, as an echo does unless the file refuses the text (a full
+// /data). False, with a line saying why, when it did not: the capture is
+// then incomplete and must not be shown or read.
+bool capture_line(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/capture.h"
 #include "common/fixed_format.h"
 #include "common/node.h"
 #include "common/shell.h"
@@ -24,10 +25,11 @@ void make_work_dirs() {
 }
 
 void runKernel() {
-  do_system("cat /proc/version > %s/kernel_version", zy_m_path);
-
   char path[100];
   if (!fixed_format(path, sizeof path, "path", "%s/kernel_version", zy_m_path)) return;
+  // A kernel_version left by an earlier run (the file now read-only, say)
+  // may describe another kernel: only this run's copy is read.
+  if (!run_capture(path, "cat /proc/version > %s/kernel_version", zy_m_path)) return;
   WholeFile file = read_whole_file(path);
   if (file.status == WholeFile::kRead && std::strstr(file.text.get(), "Linux version 4.19") != nullptr)
     kernel_4_19 = 1;

@@ -39,5 +39,6 @@ struct NamedProperty {
 // be read is left out.
 std::vector<NamedProperty> named_properties(int fd, const drmModeObjectProperties& properties);
 
-// The property of that name, or nullptr.
+// The property of that name, or nullptr; it points into `properties`,
+// which must outlive it.
 const NamedProperty* find_property(const std::vector<NamedProperty>& properties, const char* name);

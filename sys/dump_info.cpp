@@ -5,11 +5,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include <cutils/properties.h>
 
+#include "common/fixed_format.h"
 #include "common/platform_lookup.h"
 #include "common/progress.h"
 #include "common/shell.h"
@@ -98,6 +100,22 @@ bool take_files(int count) {
   return true;
 }
 
+// An archive that tar could not finish (a full /data, a stopped dump) would
+// be a half-written file: none is left instead.
+void remove_archive() {
+  char archive[100];
+  if (fixed_format(archive, sizeof archive, "path", "%s/../dumpInfo.tar", zy_m_path_dumpInfo)) unlink(archive);
+}
+
+// Nothing can be collected into a dump directory that cannot be written:
+// an archive of it would hold an earlier dump's files as this one's.
+bool dump_dir_writable() {
+  if (access(zy_m_path_dumpInfo, W_OK) == 0) return true;
+  std::printf("\nDUMP-ERR: %s cannot be written (%s), nothing dumped ! \n", zy_m_path_dumpInfo,
+              std::strerror(errno));
+  return false;
+}
+
 void set_hwc_log(const char* const values[2]) {
   for (int i = 0; i < 2; ++i) property_set(kHwcLogProps[i], values[i]);
 }
@@ -155,6 +173,7 @@ void dumpInfo_time(int count) {
   PlatformRow row = platform_row(platformId);
   std::printf("\nThe num_platform is :%d %s %s\n\nPlease wait about 1 minute...\n\n", platformId, row.chip,
               row.androidTag);
+  if (!dump_dir_writable()) return;
   // From here a Ctrl-C or SIGTERM stops the dump after its current line,
   // and the composer-log properties are given back first.
   catch_stop_signals();
@@ -172,7 +191,17 @@ void dumpInfo_time(int count) {
   }
   if (whole) whole = !stopped(do_system("dmesg > %s/dmesg_later.txt", zy_m_path_dumpInfo));
   usleep(2 * 1000);
-  if (whole) whole = !stopped(do_system("tar cvf %s/../dumpInfo.tar %s >/dev/null", zy_m_path_dumpInfo, zy_m_path_dumpInfo));
+  bool archived = false;
+  if (whole) {
+    const int status = do_system("tar cvf %s/../dumpInfo.tar %s >/dev/null", zy_m_path_dumpInfo, zy_m_path_dumpInfo);
+    whole = !stopped(status);
+    archived = status == 0;
+    if (!archived) remove_archive();
+  }
+  if (whole && !archived) {
+    std::printf("\nDUMP-ERR: %s/../dumpInfo.tar could not be written, no archive made ! \n", zy_m_path_dumpInfo);
+    return;
+  }
   if (!whole) {
     std::printf("\n-dump-info stopped by signal %d%s\n", stopSignal,
                 hwcLogSwitch ? ", sys.hwc.log and vendor.hwc.log restored" : "");

@@ -1,6 +1,7 @@
 #include "sys/io_priority.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,8 +51,16 @@ void power_ctl_modules(const char* word) {
 
 void io_qos_set(int io, int p) {
   if (has_device(io)) power_ctl(io, "on");
-  do_system("io %s 0x%02x", register_address(io), p | (p << 2));
+  const int value = p | (p << 2);
+  const int status = do_system("io %s 0x%02x", register_address(io), value);
   if (has_device(io)) power_ctl(io, "auto");
+  // The io tool missing or failing wrote nothing.
+  if (status != 0) {
+    std::printf("\nERR:io_qos set failed !!!  \n");
+    std::printf("The command io %s 0x%02x failed with status %d\n", register_address(io), value,
+                WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status));
+    return;
+  }
   std::printf("io_qos set SUCCESS !!!\n");
 }
 
@@ -65,7 +74,9 @@ int get_io_priority() {
   if (!dev_mem_readable()) {
     std::printf("The file=/dev/mem cann't open \n");
     do_system("echo No such file on /dev/mem > %s/io_priority.txt", zy_m_path_dumpInfo);
-    do_system("echo No such file on /dev/mem > %s/translate_io_priority.txt", zy_m_path_dumpInfo);
+    if (!capture_line(translated, "echo No such file on /dev/mem > %s/translate_io_priority.txt",
+                      zy_m_path_dumpInfo))
+      return kListingNotWritten;
     return -1;
   }
   power_ctl_modules("on");
@@ -75,8 +86,7 @@ int get_io_priority() {
     do_system("io %s >> %s/io_priority.txt ", register_address(io), zy_m_path_dumpInfo);
   }
   power_ctl_modules("auto");
-  translate_io_priority();
-  return 0;
+  return translate_io_priority() ? 0 : kListingNotWritten;
 }
 
 void show_io_priority(const char* between) {
@@ -112,26 +122,29 @@ int reading_priority(const std::string& entry) {
   return static_cast<int>(value & 3);
 }
 
-void translate_io_priority() {
-  char path[100];
-  if (!dump_file(path, "io_priority.txt")) return;
+bool translate_io_priority() {
+  char path[100], translated[100];
+  if (!dump_file(path, "io_priority.txt") || !dump_file(translated, "translate_io_priority.txt")) return false;
   WholeFile file = read_whole_file(path);
-  if (file.status != WholeFile::kRead) return;
+  if (file.status != WholeFile::kRead) return false;
   std::string text = file.text.get();
   if (text.substr(0, text.find('\n')).find("No such file") != std::string::npos) {
     std::printf("No device /dev/mem ! please check kernel\n");
-    return;
+    return true;
   }
-  do_system("echo \"The priority number is 3 bigger than 0\" > %s/translate_io_priority.txt",
-            zy_m_path_dumpInfo);
-  do_system("echo  \"[io_num]: %15s:  io_mem_addr: pri_num \" >> %s/translate_io_priority.txt",
-            "NAME", zy_m_path_dumpInfo);
+  if (!capture_line(translated, "echo \"The priority number is 3 bigger than 0\" > %s/translate_io_priority.txt",
+                    zy_m_path_dumpInfo) ||
+      !capture_line(translated, "echo  \"[io_num]: %15s:  io_mem_addr: pri_num \" >> %s/translate_io_priority.txt",
+                    "NAME", zy_m_path_dumpInfo))
+    return false;
   std::vector<std::string> entries = split_readings(text, qosLineCount);
   for (int io = 0; io < qosLineCount; ++io) {
     // A register whose reading failed has no priority to show.
     int priority = reading_priority(entries[io]);
     std::string shown = priority < 0 ? "unknown" : std::to_string(priority);
-    do_system("echo -e '     [%d]: %15s:   %s:   %s ' >> %s/translate_io_priority.txt", io,
-              module_name(io), register_address(io), shown.c_str(), zy_m_path_dumpInfo);
+    if (!capture_line(translated, "echo -e '     [%d]: %15s:   %s:   %s ' >> %s/translate_io_priority.txt", io,
+                      module_name(io), register_address(io), shown.c_str(), zy_m_path_dumpInfo))
+      return false;
   }
+  return true;
 }

@@ -12,13 +12,14 @@
 void power_ctl_modules(const char* word);
 
 // Writes priority p (0 to 3) into both fields of master io's register and
-// prints "io_qos set SUCCESS !!!".
+// prints "io_qos set SUCCESS !!!", or the failure when the io tool failed
+// (or is missing).
 void io_qos_set(int io, int p);
 
 // Reads every master's register into io_priority.txt and translates it;
 // 0, -1 when /dev/mem cannot be opened, or kListingNotWritten (with a line
-// saying why) when the two listing files cannot be written: then their old
-// contents must not be shown.
+// saying why) when the two listing files cannot be written, or the
+// translated one not in full: then it must not be shown.
 int get_io_priority();
 constexpr int kListingNotWritten = -2;
 
@@ -26,8 +27,10 @@ constexpr int kListingNotWritten = -2;
 // not be written; `between` is printed after the reading.
 void show_io_priority(const char* between);
 
-// Builds translate_io_priority.txt from io_priority.txt.
-void translate_io_priority();
+// Builds translate_io_priority.txt from io_priority.txt; false (with a line
+// saying why) when it could not: the readings cannot be read, or the
+// translated listing could not be written in full.
+bool translate_io_priority();
 
 // The priority found in one master's entry of io_priority.txt (its label,
 // its name, then what `io` printed: the address and the register value in

@@ -1,6 +1,8 @@
 #include "tqa/image_files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "common/fixed_format.h"
 #include "common/work_dirs.h"
@@ -41,7 +43,12 @@ int output_buf_data_to_file(void* buffer, int format, int width, int height, int
     return 0;
   }
   std::fprintf(stderr, "open %s and write ok\n", path);
-  (void)std::fwrite(buffer, 1, get_buf_size_by_w_h_f(width, height, format), file);
-  std::fclose(file);
+  const size_t size = static_cast<size_t>(get_buf_size_by_w_h_f(width, height, format));
+  const bool written = std::fwrite(buffer, 1, size, file) == size;
+  // A write the file refused (a full /data) leaves no half-written image.
+  if (std::fclose(file) != 0 || !written) {
+    std::fprintf(stderr, "Could not write %s (%s), removed\n", path, std::strerror(errno));
+    std::remove(path);
+  }
   return 0;
 }

@@ -129,6 +129,14 @@ bool InitVulkan(ANativeWindow* window) {
   app.engineVersion = kVersion1_0_0;
   app.apiVersion = kVersion1_0_0;
   CreateVulkanDevice(window, &app);
+  // Without a surface (no window: the compositor unreachable) or a device
+  // there is nothing to build a swapchain on: the calls that follow would
+  // be handed null objects.
+  if (deviceState.surface == VK_NULL_HANDLE || deviceState.device == VK_NULL_HANDLE) {
+    std::printf("\nvulkan test fail: no %s, nothing drawn \n",
+                deviceState.surface == VK_NULL_HANDLE ? "surface" : "device");
+    return false;
+  }
   CreateSwapChain();
   CreateRenderPass();
   CreateFrameBuffers(renderState.renderPass, VK_NULL_HANDLE);

@@ -55,8 +55,9 @@ extern VulkanPipelineState pipelineState;
 extern VulkanRenderState renderState;
 
 // Loads the entry points and sets everything up on the window; false when
-// the Vulkan library cannot be loaded. A failing step prints its error line
-// and the set-up goes on.
+// the Vulkan library cannot be loaded, or no surface or device could be
+// made (with a line saying so). Any other failing step prints its error
+// line and the set-up goes on.
 bool InitVulkan(ANativeWindow* window);
 bool IsVulkanReady();
 // Draws and presents one frame; true.

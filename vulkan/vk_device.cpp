@@ -70,8 +70,8 @@ void CreateVulkanDevice(ANativeWindow* window, const VkApplicationInfo* appInfo)
   device.pQueueCreateInfos = &queue;
   device.enabledExtensionCount = 1;
   device.ppEnabledExtensionNames = deviceExtensions;
-  vk_step(vkCreateDevice(deviceState.gpu, &device, nullptr, &deviceState.device), 194);
-  vkGetDeviceQueue(deviceState.device, family, 0, &deviceState.queue);
+  if (vk_step(vkCreateDevice(deviceState.gpu, &device, nullptr, &deviceState.device), 194) == VK_SUCCESS)
+    vkGetDeviceQueue(deviceState.device, family, 0, &deviceState.queue);
 }
 
 bool CreateBuffers() {

@@ -5,38 +5,26 @@
 // command, what it must print and what it must leave on the board.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/board_cases.h"
 #include "harness/board.h"
 
 namespace {
 
-// One step of a board's set-up, on the board's files from the host.
-struct Step {
-  const char* kind;  // "write" a file, make a "script" (executable), a
-                     // "dir", "replace" a text in a file, or a vboard "fault"
-  std::string path;  // inside the board
-  std::string text;  // write/script: contents; replace: the text to find;
-                     // fault: its kind (readonly, missing)
-  std::string with;  // replace: the new text
-};
-
-// Contents expected of a board file that must not exist.
-const std::string kAbsent = "<absent>";
-// Standard output checked only by its parts.
-const std::string kAnyOutput = "<any>";
+using board_cases::host_mounts;
+using board_cases::kAbsent;
+using board_cases::kAnyOutput;
+using board_cases::processes_in;
+using board_cases::slurp;
+using board_cases::Step;
 
 struct Case {
   const char* name;
@@ -142,7 +130,9 @@ const Case kCases[] = {
      {"DDR\tfreq"}, {}},
     {"KernelVersionIsADirectory", "vn4830", {{"dir", "/data/zy-m-file/kernel_version", "", ""}},
      {"zy-m", "-v"}, 0, "", 0,
-     "The file=/data/zy-m-file/kernel_version cann't open \n\nThe zy-m version is: v2.0\n\n", {}, {}, {}},
+     "ERROR: the capture /data/zy-m-file/kernel_version cannot be written (Is a directory)\n"
+     "The file=/data/zy-m-file/kernel_version cann't open \n\nThe zy-m version is: v2.0\n\n",
+     {}, {}, {}},
     // Rates beyond the int range are held to it.
     {"DdrRateBeyondInt", "vn4830",
      join(kNoDmcDevfreq,
@@ -186,24 +176,6 @@ const Case kCases[] = {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-void prepare(const vb::Board& board, const Step& step) {
-  const std::string kind = step.kind;
-  if (kind == "write" || kind == "script") {
-    board.write(step.path, step.text);
-    if (kind == "script") chmod(board.host(step.path).c_str(), 0755);
-  } else if (kind == "dir") {
-    std::filesystem::create_directories(board.host(step.path));
-  } else if (kind == "replace") {
-    std::string text = board.read(step.path);
-    size_t at = text.find(step.text);
-    ASSERT_NE(at, std::string::npos) << step.text << " in " << step.path;
-    board.write(step.path, text.replace(at, step.text.size(), step.with));
-  } else {
-    ASSERT_EQ(kind, "fault");
-    board.fault(step.text, step.path);
-  }
-}
-
 // Whether `pid` has ended within `seconds` (its status in *wstatus).
 bool ended_within(pid_t pid, double seconds, int* wstatus) {
   for (int tick = 0; tick < seconds * 50; ++tick) {
@@ -211,13 +183,6 @@ bool ended_within(pid_t pid, double seconds, int* wstatus) {
     usleep(20 * 1000);
   }
   return false;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Runs argv in a process group of its own and, once `mark` exists, sends
@@ -261,30 +226,13 @@ vb::Result run(const vb::Board& board, const Case& c) {
   return run_interrupted(argv, board.host(c.signalWhen), c.signal);
 }
 
-// Processes whose root lies in the board: what a run left running.
-std::vector<std::string> processes_in(const std::string& dir) {
-  std::vector<std::string> found;
-  DIR* proc = opendir("/proc");
-  while (dirent* entry = readdir(proc)) {
-    char root[PATH_MAX];
-    ssize_t n = readlink(("/proc/" + std::string(entry->d_name) + "/root").c_str(), root, sizeof root - 1);
-    if (n <= 0) continue;
-    root[n] = '\0';
-    if (std::string(root).find(dir) == 0) found.push_back(entry->d_name);
-  }
-  closedir(proc);
-  return found;
-}
-
-std::string host_mounts() { return slurp("/proc/self/mounts"); }
-
 class BadInput : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BadInput, PrintsAndLeaves) {
   const Case& c = GetParam();
   vb::Board board(c.chip);
   for (const Step& step : c.setup) {
-    prepare(board, step);
+    board_cases::prepare(board, step);
     if (HasFatalFailure()) return;
   }
   vb::Result r = run(board, c);
@@ -309,3 +257,11 @@ INSTANTIATE_TEST_SUITE_P(Boards, BadInput, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace
+
+board_cases::Outcome board_cases::bad_input_outcome(const std::string& name) {
+  for (const Case& c : kCases) {
+    if (name != c.name) continue;
+    return {c.out != kAnyOutput ? c.out : c.outHas.empty() ? "" : c.outHas.front(), c.status};
+  }
+  return {"", 0};
+}

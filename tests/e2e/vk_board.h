@@ -2,12 +2,16 @@
 // and the independent device reader, both from this build's probes/.
 #pragma once
 
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "harness/board.h"
 
@@ -44,3 +48,24 @@ class FaultLayer {
  private:
   static constexpr const char* kDir = "/data/local/tmp/vklayer";
 };
+
+// The file the host's Vulkan loader is loaded from ("" when there is none).
+inline std::string host_loader_file() {
+  void* loader = dlopen("libvulkan.so.1", RTLD_NOW | RTLD_LOCAL);
+  link_map* map = nullptr;
+  if (loader == nullptr || dlinfo(loader, RTLD_DI_LINKMAP, &map) != 0) return "";
+  char real[PATH_MAX];
+  return realpath(map->l_name, real) != nullptr ? real : "";
+}
+
+// Runs `zy-m WORDS` on a board without Vulkan: the host's loader, which the
+// board's library passes every command to, is hidden (/dev/null bound over
+// it) in a mount namespace of the test's own that the board's view
+// inherits.
+inline vb::Result run_without_loader(const vb::Board& board, const std::vector<std::string>& words) {
+  std::vector<std::string> argv = {"/usr/bin/unshare", "--mount", "/bin/sh", "-c",
+                                   "mount --bind /dev/null \"$1\" && shift && exec \"$@\"", "sh",
+                                   host_loader_file(), ZYM_BUILD_DIR "/vboard", "run", board.dir(), "--", "zy-m"};
+  argv.insert(argv.end(), words.begin(), words.end());
+  return vb::runProgram(argv);
+}

@@ -3,11 +3,8 @@
 // the loader itself; drivers answering VK_INCOMPLETE, without devices or
 // failing device creation (through the tests' fault layer); the Vulkan
 // library missing.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
-#include <climits>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -269,27 +266,10 @@ TEST(VkInfo, FailuresOfTheDriver) {
   EXPECT_EQ(r.out, "VK test ..\nvk_test \n" + noDevice);
 }
 
-// The file the host's Vulkan loader is loaded from.
-std::string host_loader_file() {
-  void* loader = dlopen("libvulkan.so.1", RTLD_NOW | RTLD_LOCAL);
-  link_map* map = nullptr;
-  if (loader == nullptr || dlinfo(loader, RTLD_DI_LINKMAP, &map) != 0) return "";
-  char real[PATH_MAX];
-  return realpath(map->l_name, real) != nullptr ? real : "";
-}
-
 TEST(VkInfo, LibraryMissing) {
   vb::Board board("vn4830");
-  const std::string loader = host_loader_file();
-  ASSERT_FALSE(loader.empty());
   unsetenv("DISPLAY");
-  // The loader is hidden in a mount namespace of the test's own, inherited
-  // by the board's view.
-  auto without_loader = [&](const char* command) {
-    const std::string script = "mount --bind /dev/null " + loader + " && exec " ZYM_BUILD_DIR "/vboard run " +
-                               board.dir() + " -- zy-m -vk " + command;
-    return vb::runProgram({"/usr/bin/unshare", "--mount", "/bin/sh", "-c", script});
-  };
+  auto without_loader = [&](const char* command) { return run_without_loader(board, {"-vk", command}); };
   const std::string unavailable =
       "Vulkan is unavailable, please checkout whether libvulkan.so(in path: /system/lib64/) exist \n";
   vb::Result r = without_loader("info");
