@@ -236,9 +236,13 @@ const Row kRows[] = {
        "line[137]\nvulkan test fail: no surface, nothing drawn \n",
        {}, {}, {"SurfaceComposerClient::initCheck error: 0xffffffed\n"}, {}}}},
 
-    // Failing requests and commits. A failing accelerator blit (the
-    // board's `vboard fault DIR blitfail N`) belongs here once the board
-    // makes it: see kPending.
+    // Failing requests and commits. Blit requests reach the device from the
+    // bandwidth load only: the accelerator library's blits (-tqa) are done
+    // in the library.
+    {"FailingBlit", kFailingRequest, "the accelerator's first blit request fails", {},
+     {{"fault", "1", "blitfail", ""}}, nullptr,
+     {{kHeld, {"-lxo", "-d", "1"}, 143, kAnyOutput, {"LXOtest ..\nFailed to use tqa(tqa_thread:300):Input/output error. \n"},
+       {}, {"Tqa memcpy 320x128 RGBA buffer \n"}, {}}}},
     {"FailingVersionRequest", kFailingRequest, "the accelerator's version request fails", {},
      {{"fault", "/vboard/tqa-version", "missing", ""}}, nullptr,
      {{kRun, {"-tqa", "info"}, 0, "TQA test ..\n get_tqa_version(184) TQA_BLIT fail: No such device", {}, {}, {},
@@ -372,18 +376,6 @@ const Shared kShared[] = {
      "IoQosGetInReadOnlyFolder"},
     {{"-sys-set", "info"}, kRefusedWrite, "the sysSet folder read-only, holding an earlier capture (no DMC devfreq)",
      "ClockSummaryCaptureInReadOnlyFolder"},
-};
-
-// Cells that wait for a fault the board does not make yet.
-struct Pending {
-  std::vector<std::string> words;
-  Fault kind;
-  const char* fault;
-};
-const Pending kPending[] = {
-    {{"-tqa", "perf"}, kFailingRequest, "an accelerator blit fails (pending: vboard fault blitfail N)"},
-    {{"-tqa", "demo"}, kFailingRequest, "an accelerator blit fails (pending: vboard fault blitfail N)"},
-    {{"-lxo", "-d", "1"}, kFailingRequest, "an accelerator blit fails (pending: vboard fault blitfail N)"},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -572,8 +564,6 @@ std::string record() {
     commands[command_of(shared.words)].push_back(
         {shared.kind, shared.fault, text + " (bad input " + shared.badInputCase + ")"});
   }
-  for (const Pending& pending : kPending)
-    commands[command_of(pending.words)].push_back({pending.kind, pending.fault, "not run yet"});
 
   std::string text =
       "# Fault matrix\n\n"
