@@ -7,8 +7,7 @@
 #include <cstring>
 
 LogPieces::LogPieces(size_t stride, size_t overlap)
-    : stride_(stride),
-      overlap_(overlap),
+    : overlap_(overlap),
       capacity_(stride + overlap),
       data_(static_cast<char*>(std::malloc(capacity_))) {}
 

@@ -29,7 +29,6 @@ class LogPieces {
   size_t size() const { return size_; }
 
  private:
-  size_t stride_;
   size_t overlap_;
   size_t capacity_;
   char* data_;

@@ -57,17 +57,30 @@ const char* read_bounded(const char* path, std::string* text) {
   return error;
 }
 
-// Parses the text as the parser loads a file, newlines and encoding
-// included. On failure returns the parser's description.
-const char* parse(const std::string& text, TiXmlDocument* doc) {
-  if (text.empty()) {
-    doc->Parse("");
-  } else {
-    FILE* memory = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-    if (memory == nullptr) return kCannotOpen;
-    doc->LoadFile(memory);
-    std::fclose(memory);
+// The parser steps over a UTF-8 character in one go, by the length its
+// first byte announces, also when a zero byte ends the text inside the
+// character: it would then read on past the end of the text, and past the
+// end of its buffer. These zero bytes after the text stop it there.
+constexpr size_t kEndPadding = 4;
+
+// Parses the text as the parser loads a file: it ends at its first zero
+// byte, its line ends (CR LF, CR) become LF, and the encoding is detected.
+// The text is changed in place. On failure returns the parser's
+// description.
+const char* parse(std::string* text, TiXmlDocument* doc) {
+  size_t kept = 0;
+  for (size_t at = 0; at < text->size() && (*text)[at] != '\0';) {
+    if ((*text)[at] == '\r') {
+      (*text)[kept++] = '\n';
+      ++at;
+      if (at < text->size() && (*text)[at] == '\n') ++at;
+    } else {
+      (*text)[kept++] = (*text)[at++];
+    }
   }
+  text->resize(kept);
+  text->append(kEndPadding, '\0');
+  doc->Parse(text->c_str());
   return doc->Error() ? doc->ErrorDesc() : nullptr;
 }
 
@@ -80,7 +93,7 @@ bool read_rules(const char* path, std::vector<LogRule>* rules) {
     error = "Error elements nested too deeply.";
   }
   TiXmlDocument doc;
-  if (error == nullptr) error = parse(text, &doc);
+  if (error == nullptr) error = parse(&text, &doc);
   if (error != nullptr) {
     std::fprintf(stderr, "%s\n", error);
     return false;

@@ -16,3 +16,13 @@ int clk_rate_field();
 // The rate of the clock whose summary row starts at `row`: its word
 // `field`. 0 when there is no such number.
 int clk_row_rate(const char* row, int field);
+
+// The GPU rate in captured summary lines: the "aclk_gpu" row when there is
+// one; otherwise the second "clk_gpu" match, or the first when it is the
+// only one, printing the two vn-debug lines with the text from each match
+// on. False when no row names the GPU clock.
+bool clk_gpu_rate(const char* lines, int* rate);
+
+// The DDR row in captured summary lines: "sclk_ddrc", or failing that
+// "ddrphy"; nullptr when there is neither.
+const char* clk_ddr_row(const char* lines);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "common/chips.h"
 #include "common/fixed_format.h"
@@ -42,26 +41,6 @@ bool report_cpu(int cpu, int site) {
   return true;
 }
 
-const char* or_null(const char* text) { return text != nullptr ? text : "(null)"; }
-
-// The GPU row of the clock summary: "aclk_gpu" when there is one; otherwise
-// the second "clk_gpu" match, or the first when it is the only one. The two
-// vn-debug lines show the text from each match on. The rate column follows
-// the kernel whichever row is read.
-bool gpu_rate_from_summary(const char* lines, int* rate) {
-  if (const char* row = std::strstr(lines, "aclk_gpu")) {
-    *rate = clk_row_rate(row, clk_rate_field());
-    return true;
-  }
-  const char* first = std::strstr(lines, "clk_gpu");
-  std::printf("vn-debug pgpu:%s \n", or_null(first));
-  if (first == nullptr) return false;
-  const char* second = std::strstr(first + 6, "clk_gpu");
-  std::printf("vn-debug pgpu2:%s \n", or_null(second));
-  *rate = clk_row_rate(second != nullptr ? second : first, clk_rate_field());
-  return true;
-}
-
 bool report_gpu_freq(const char* gpu) {
   int hz = 0;
   if (read_gpu_node_int("/sys/devices/platform/%s/devfreq/%s/cur_freq", gpu, false, &hz)) {
@@ -70,7 +49,7 @@ bool report_gpu_freq(const char* gpu) {
   }
   WholeFile capture = capture_clk_lines("gpu", "gpu.log");
   if (capture.status != WholeFile::kRead) return capture.status != WholeFile::kNoMemory;
-  if (gpu_rate_from_summary(capture.text.get(), &hz))
+  if (clk_gpu_rate(capture.text.get(), &hz))
     std::printf("GPU\tfreq=%d Mhz (from clk_summary)\n", mhz(hz));
   else
     std::printf("GPU\tclk no found (from clk_summary)\n");
@@ -85,8 +64,7 @@ bool report_ddr_freq() {
   }
   WholeFile capture = capture_clk_lines("ddrphy", "ddr.log");
   if (capture.status != WholeFile::kRead) return capture.status != WholeFile::kNoMemory;
-  const char* row = std::strstr(capture.text.get(), "sclk_ddrc");
-  if (row == nullptr) row = std::strstr(capture.text.get(), "ddrphy");
+  const char* row = clk_ddr_row(capture.text.get());
   if (row == nullptr) {
     std::printf("DDR\t'sclk_ddrc'or'ddrphy' no found (from clk_summary)\n");
     return true;

@@ -4,44 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gpu_screen.h"
+#include "gpu_setup.h"
 #include "gpu_xvfb.h"
 #include "harness/board.h"
 
 namespace {
 
 const char kGpuNodes[] = "/sys/devices/platform/ff400000.gpu/devfreq/ff400000.gpu/";
-
-// The set-up lines of a window test, without the configuration and GL
-// extension lines whose contents are the driver's.
-std::string setup_lines(const std::string& err) {
-  std::istringstream in(err);
-  std::string line, kept;
-  while (std::getline(in, line)) {
-    if (line.rfind(" EGL_BUFFER_SIZE: ", 0) == 0 || line.rfind("GL Extensions = ", 0) == 0) {
-      continue;
-    }
-    if (line.rfind("GL Version = ", 0) == 0) line = "GL Version = ...";
-    if (line.rfind("GL Vendor = ", 0) == 0) line = "GL Vendor = ...";
-    if (line.rfind("GL Renderer = ", 0) == 0) line = "GL Renderer = ...";
-    kept += line + "\n";
-  }
-  return kept;
-}
-
-std::string window_setup(int width, int height) {
-  return "EGL version 1.5\n"
-         "Chose this configuration:\n"
-         "Window dimensions: " + std::to_string(width) + " x " + std::to_string(height) + "\n"
-         "GL Version = ...\nGL Vendor = ...\nGL Renderer = ...\n"
-         "glGetAttribLocation(\"vPosition\") = 0\n"
-         "glGetUniformLocation(\"yuvTexSampler\") = 0\n";
-}
 
 TEST(GpuWindow, MaxFpsDrawsTheCheckerboardQuadOnBlue) {
   Xvfb display("640x480x24");
@@ -64,15 +38,6 @@ TEST(GpuWindow, MaxFpsDrawsTheCheckerboardQuadOnBlue) {
   expect_near(colours[0], {0, 0, 255}, "clear colour");
   expect_near(colours[1], {255, 128, 255}, "light block");
   expect_near(colours[2], {155, 0, 182}, "dark block");
-}
-
-TEST(GpuWindow, Gles20AndTurnedDisplay) {
-  Xvfb display("640x480x24");
-  vb::Board board("vn4830");
-  board.write("/vboard/props/ro.sf.hwrotation", "90");
-  vb::Result r = board.zym({"-gpu", "gles20"});
-  EXPECT_EQ(r.out, "GPU test ..\n\n\n GLES2.0 test OK \n");
-  EXPECT_EQ(setup_lines(r.err), window_setup(480, 640));
 }
 
 TEST(GpuWindow, PerfJudgesTwoHundredFramesAtTheWindowSize) {

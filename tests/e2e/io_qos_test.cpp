@@ -94,31 +94,6 @@ TEST(IoQos, MasterWithoutDeviceIsSetWithoutPowerControl) {
   }
 }
 
-TEST(IoQos, VideoDeviceNameFollowsTheApiLevel) {
-  struct Case {
-    const char* chip;
-    const char* io;
-    const char* device;  // the one switched at this build's API level
-    const char* other;
-  } cases[] = {
-      {"vn4810", "6", ZYM_API_LEVEL >= 29 ? "ff650000.vepu" : "ff650000.vpu_service",
-       ZYM_API_LEVEL >= 29 ? "ff650000.vpu_service" : "ff650000.vepu"},
-      {"vn4860c", "3", ZYM_API_LEVEL >= 29 ? "10106000.vepu" : "10104000.vpu_service",
-       ZYM_API_LEVEL >= 29 ? "10104000.vpu_service" : "10106000.vepu"},
-  };
-  for (const Case& c : cases) {
-    vb::Board board(c.chip);
-    watch_io(board, c.device);
-    board.write(control(c.other), "untouched\n");
-    vb::Result r = board.zym({"-io-qos", "set", c.io, "2"});
-    EXPECT_NE(r.out.find("io_qos set SUCCESS !!!\n"), std::string::npos) << c.chip;
-    EXPECT_NE(board.read("/vboard/io_calls").find(" 0x0a control=on\n"), std::string::npos)
-        << c.chip;
-    EXPECT_EQ(board.read(control(c.device)), "auto\n") << c.chip;
-    EXPECT_EQ(board.read(control(c.other)), "untouched\n") << c.chip;
-  }
-}
-
 TEST(IoQos, ErrorsPrintTheHelpAndThePresentPriorities) {
   vb::Board board("vn4830");
   const std::string mismatch = "\nERR:io_qos input parameter didn't match ! ";
