@@ -34,7 +34,9 @@ StartFilter::StartFilter(const std::vector<std::string_view>& heads) {
   for (size_t j = 0; j < kWidth; ++j) {
     for (int v = 0; v < 256; ++v) byte_[j][v] = low_[j][v & 15] & high_[j][v >> 4];
   }
-  next_ = next_start_avx2 != nullptr ? next_start_avx2 : next_start_scalar;
+  next_ = next_start_avx2 != nullptr   ? next_start_avx2
+          : next_start_neon != nullptr ? next_start_neon
+                                       : next_start_scalar;
 }
 
 size_t next_start_scalar(const StartFilter& f, const unsigned char* text, size_t from, size_t end) {

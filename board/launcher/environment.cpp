@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "interposer.h"
 
 namespace vboard {
 
@@ -50,9 +49,9 @@ bool kept(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> boardEnvironment(char** callerEnvironment) {
+std::vector<std::string> boardEnvironment(char** callerEnvironment, const std::string& preload) {
   std::vector<std::string> env(std::begin(kBoardVariables), std::end(kBoardVariables));
-  env.push_back(std::string("LD_PRELOAD=") + kInterposerInside);
+  env.push_back("LD_PRELOAD=" + preload);
   // A sanitizer runtime must not insist on coming first before the
   // preloaded interposer, and must not count as the tool's leaks what the
   // host's driver libraries keep until exit.

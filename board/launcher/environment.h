@@ -8,6 +8,7 @@
 
 namespace vboard {
 
-std::vector<std::string> boardEnvironment(char** callerEnvironment);
+// `preload` is the device interposer every program of the board preloads.
+std::vector<std::string> boardEnvironment(char** callerEnvironment, const std::string& preload);
 
 }  // namespace vboard

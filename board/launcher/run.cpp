@@ -71,8 +71,8 @@ int statusOf(int wstatus) {
   return WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
 }
 
-[[noreturn]] void execCommand(char** command) {
-  std::vector<std::string> env = boardEnvironment(environ);
+[[noreturn]] void execCommand(char** command, const std::string& preload) {
+  std::vector<std::string> env = boardEnvironment(environ, preload);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(&e[0]);
   envp.push_back(nullptr);
@@ -88,8 +88,9 @@ int statusOf(int wstatus) {
 [[noreturn]] void boardInit(const BoardDir& board, char** command) {
   // Should the launcher be killed outright, the board goes with it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
+  std::string preload;
   try {
-    enterView(board);
+    preload = enterView(board);
   } catch (const Error& e) {
     std::fprintf(stderr, "vboard: %s\n", e.what());
     _exit(kLaunchFailed);
@@ -99,7 +100,7 @@ int statusOf(int wstatus) {
     std::perror("vboard: fork");
     _exit(kLaunchFailed);
   }
-  if (child == 0) execCommand(command);
+  if (child == 0) execCommand(command, preload);
   forwardTo = child;
   signal(SIGALRM, endBoard);
   forwardSignals(forwardThenEnd);

@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "faults.h"
+#include "foreign_tool.h"
 #include "fsutil.h"
 #include "interposer.h"
 #include "sysfs_fuse.h"
@@ -104,28 +105,43 @@ void mountTmp(const std::string& root) {
   }
 }
 
-void bindTool(const std::string& root) {
-  const std::string zym = selfDir() + "/zy-m";
+void bindFile(const std::string& from, const std::string& root, const std::string& inside) {
+  ensureFile(root + inside);
+  bind(from, root + inside, true);
+}
+
+// The tool: a program of this machine is shown as it is; one built for
+// another processor is started through qemu-user by the launcher's vbqemu.
+void bindTool(const std::string& root, const ForeignProcessor* foreign) {
+  const std::string zym = toolBuildDir() + "/zy-m";
   if (!present(zym)) return;
-  ensureFile(root + "/system/bin/zy-m");
-  bind(zym, root + "/system/bin/zy-m", true);
+  if (!foreign) {
+    bindFile(zym, root, "/system/bin/zy-m");
+    return;
+  }
+  bindFile(zym, root, kForeignToolInside);
+  bindFile(selfDir() + "/" + kEmulatorStarterFile, root, "/system/bin/zy-m");
 }
 
-// The interposer that emulates the board's device nodes.
-void bindInterposer(const std::string& root) {
+// The interposer that emulates the board's device nodes; returns what
+// LD_PRELOAD names. Beside a foreign tool each processor's loader finds its
+// own under /system/$LIB.
+std::string bindInterposer(const std::string& root, const ForeignProcessor* foreign) {
   const std::string library = selfDir() + "/" + kInterposerFile;
-  if (!present(library)) return;
-  ensureFile(root + kInterposerInside);
-  bind(library, root + kInterposerInside, true);
+  if (!present(library)) return kInterposerInside;
+  bindFile(library, root, kInterposerInside);
+  if (!foreign) return kInterposerInside;
+  bindFile(library, root, std::string("/system/lib/") + VBOARD_HOST_MULTIARCH + "/" + kInterposerFile);
+  bindFile(toolBuildDir() + "/" + kInterposerFile, root,
+           std::string("/system/lib/") + foreign->multiarch + "/" + kInterposerFile);
+  return std::string("/system/$LIB/") + kInterposerFile;
 }
 
-// The platform's Vulkan library (the host stand-in built beside the
-// launcher), where the board's programs look for it.
+// The platform's Vulkan library (the host stand-in built with the tool),
+// where the board's programs look for it.
 void bindVulkanLibrary(const std::string& root) {
-  const std::string library = selfDir() + "/lib64/libvulkan.so";
-  if (!present(library)) return;
-  ensureFile(root + "/system/lib64/libvulkan.so");
-  bind(library, root + "/system/lib64/libvulkan.so", true);
+  const std::string library = toolBuildDir() + "/lib64/libvulkan.so";
+  if (present(library)) bindFile(library, root, "/system/lib64/libvulkan.so");
 }
 
 void pivotInto(const std::string& root) {
@@ -137,8 +153,9 @@ void pivotInto(const std::string& root) {
 
 }  // namespace
 
-void enterView(const BoardDir& board) {
+std::string enterView(const BoardDir& board) {
   const std::string root = board.root();
+  const ForeignProcessor* foreign = foreignProcessor(toolBuildDir() + "/zy-m");
   const std::vector<std::string> readonly = readonlyPaths(board);
   bind(root, root, false);
   showHostSystem(root);
@@ -146,8 +163,8 @@ void enterView(const BoardDir& board) {
   mountProc(root);
   bindDevices(root);
   mountTmp(root);
-  bindTool(root);
-  bindInterposer(root);
+  bindTool(root, foreign);
+  const std::string preload = bindInterposer(root, foreign);
   bindVulkanLibrary(root);
   serveSysfs(root);
   pivotInto(root);
@@ -155,6 +172,7 @@ void enterView(const BoardDir& board) {
     if (!present(path)) throw Error("read-only fault on missing " + path);
     bind(path, path, true);
   }
+  return preload;
 }
 
 }  // namespace vboard

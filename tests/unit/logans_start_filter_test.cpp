@@ -40,6 +40,9 @@ TEST(StartFilter, MissesNoHeadAndVectorFormAgrees) {
       if (next_start_avx2 != nullptr) {
         ASSERT_EQ(next_start_avx2(filter, bytes, from, text.size()), next);
       }
+      if (next_start_neon != nullptr) {
+        ASSERT_EQ(next_start_neon(filter, bytes, from, text.size()), next);
+      }
       for (const std::string& h : heads) {
         size_t at = first_start(text, h, from);
         if (at != std::string::npos) {
@@ -48,6 +51,15 @@ TEST(StartFilter, MissesNoHeadAndVectorFormAgrees) {
       }
     }
   }
+}
+
+// Both ARM builds (armhf with NEON, as armeabi-v7a) search with NEON.
+TEST(StartFilter, ArmBuildsHaveTheNeonForm) {
+#if defined(__arm__) || defined(__aarch64__)
+  EXPECT_NE(next_start_neon, nullptr);
+#else
+  GTEST_SKIP() << "not an ARM build";
+#endif
 }
 
 TEST(StartFilter, OffWhenHeadsAreTooMany) {
