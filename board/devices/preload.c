@@ -158,6 +158,12 @@ int ioctl(int fd, unsigned long request, ...) {
   va_start(args, request);
   void* arg = va_arg(args, void*);
   va_end(args);
+  /* As the kernel answers it, also under qemu-user, which refuses a request
+   * it does not know (ENOSYS) before it looks at the descriptor. */
+  if (fd < 0) {
+    errno = EBADF;
+    return -1;
+  }
   const struct emulated_device* device = device_of_fd(fd);
   if (device != NULL) return device->ioctl(fd, request, arg);
   return NEXT(ioctl)(fd, request, arg);
