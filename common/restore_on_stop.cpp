@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/shell.h"
+
 const int kStopSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 namespace {
@@ -87,6 +89,9 @@ void append(char* line, size_t size, size_t* used, const char* text) {
 }
 
 void restore_and_end(int sig) {
+  // A shell line still running (the scan's writes are lines) must not
+  // write after the values are given back.
+  end_shell_line();
   for (int i = keptCount; i-- > 0;) write_back(kept[i]);
   char number[12];
   int digits = 0;
