@@ -13,7 +13,7 @@ UnpackRow rgb_unpacker(int code);
 PackRow rgb_packer(int code);
 
 // One row of RGBA from a luma row and its row of (V, U) pairs, each pair
-// serving two pixels (BT.601 full range).
+// serving two pixels (BT.601 full range); count is even.
 void yuv_to_rgba_row(const uint8_t* luma, const uint8_t* vu, uint8_t* rgba, int count);
 
 // Luma of each RGBA pixel of a row (BT.601 limited range).
