@@ -8,8 +8,12 @@
 
 #include <VelnorTqa.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <vector>
+
+#include "platform/tqa/scale.h"
 
 namespace {
 
@@ -95,6 +99,28 @@ TEST(TqaEngineResults, EveryFormatPairSizeTurnAndBlendAsFirstChecked) {
       EXPECT_EQ(digest(generation, kCodes[i]), kDigests[generation - 1][i])
           << "generation " << generation << ", from format " << kCodes[i] << std::hex << ": 0x"
           << digest(generation, kCodes[i]);
+}
+
+// The scaler sums in 16 bits: for every filter it makes (reductions and
+// enlargements of luma and chroma on both generations), the lift keeps the
+// most negative sum of a pixel at or above zero and the largest sum below
+// 2^16.
+TEST(TqaEngineResults, FilterSumsFitSixteenBits) {
+  for (int generation : {1, 2})
+    for (bool chroma : {false, true})
+      for (int in = 1; in <= 64; ++in)
+        for (int out : {1, 2, 3, in / 2 + 1, in + 1, 2 * in, 3 * in + 1, 130}) {
+          tqa::Taps taps = tqa::make_taps(in, out, generation, chroma);
+          tqa::Sums16 f = tqa::sums16(taps);
+          const long lift = static_cast<long>(f.lift) << f.shift;
+          for (size_t o = 0; o < taps.coef.size(); o += taps.count) {
+            long positive = 0, negative = 0;
+            for (int t = 0; t < taps.count; ++t)
+              (taps.coef[o + t] > 0 ? positive : negative) += std::abs(taps.coef[o + t]);
+            ASSERT_LE(negative * 255, lift) << in << " -> " << out;
+            ASSERT_LE(positive * 255 + (1L << (f.shift - 1)) + lift, 65535) << in << " -> " << out;
+          }
+        }
 }
 
 }  // namespace

@@ -74,6 +74,21 @@ TQA_WIDE_ROWS void store_chroma_row(const Image& image, const ChromaPlanes& plan
 
 int chroma_plane_row(const Image& image, int k) { return image.y / image.layout->chroma_rows_div + k; }
 
+// Fills the rectangle of a YUV image row by row: convert(r, luma, vu)
+// writes luma row r and, when vu is not nullptr, the (V, U) pairs of its
+// chroma row. Each chroma sample takes the colour of the top-left pixel it
+// covers.
+void write_yuv_rows(const Image& image, const std::function<void(int, uint8_t*, uint8_t*)>& convert) {
+  ChromaPlanes planes = chroma_planes(image);
+  std::vector<uint8_t> vu(image.width);
+  int div = image.layout->chroma_rows_div;
+  for (int r = 0; r < image.height; ++r) {
+    bool chroma = r % div == 0;
+    convert(r, luma_row(image, r), chroma ? vu.data() : nullptr);
+    if (chroma) store_chroma_row(image, planes, chroma_plane_row(image, r / div), vu.data());
+  }
+}
+
 }  // namespace
 
 int chroma_rows(const Image& image) { return image.height / image.layout->chroma_rows_div; }
@@ -129,6 +144,21 @@ Plane read_rgba(const Image& image) {
 }
 
 void convert_rect(const Image& src, const Image& dst) {
+  YuvRow direct = src.layout->yuv && !dst.layout->yuv ? yuv_converter(dst.layout->code) : nullptr;
+  if (direct != nullptr) {
+    YuvRows in(src);
+    const uint8_t* vu = nullptr;
+    for (int r = 0; r < dst.height; ++r) {
+      if (r % src.layout->chroma_rows_div == 0) vu = in.chroma(r / src.layout->chroma_rows_div);
+      direct(in.luma(r), vu, rgb_row(dst, r), dst.width);
+    }
+    return;
+  }
+  ToYuvRow to_yuv = !src.layout->yuv && dst.layout->yuv ? to_yuv_converter(src.layout->code) : nullptr;
+  if (to_yuv != nullptr) {
+    write_yuv_rows(dst, [&](int r, uint8_t* luma, uint8_t* vu) { to_yuv(rgb_row(src, r), luma, vu, src.width); });
+    return;
+  }
   RgbaRows in(src);
   if (holds_rgba(*dst.layout)) {
     for (int r = 0; r < dst.height; ++r) in.row(r, rgb_row(dst, r));
@@ -143,17 +173,7 @@ void write_rgba(const RowAt& rgba, const Image& image) {
     for (int r = 0; r < image.height; ++r) pack(rgba(r), rgb_row(image, r), image.width);
     return;
   }
-  ChromaPlanes planes = chroma_planes(image);
-  std::vector<uint8_t> vu(image.width);
-  int div = image.layout->chroma_rows_div;
-  for (int r = 0; r < image.height; ++r) {
-    const uint8_t* row = rgba(r);
-    rgba_to_luma_row(row, luma_row(image, r), image.width);
-    // Each chroma sample takes the colour of the top-left pixel it covers.
-    if (r % div != 0) continue;
-    rgba_to_chroma_row(row, vu.data(), image.width / 2);
-    store_chroma_row(image, planes, chroma_plane_row(image, r / div), vu.data());
-  }
+  write_yuv_rows(image, [&](int r, uint8_t* luma, uint8_t* vu) { rgba_to_yuv_row(rgba(r), luma, vu, image.width); });
 }
 
 void write_yuv(const RowAt& luma, const RowAt& chroma, const Image& image) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "wide_rows.h"
+#include "lanes.h"
 
 namespace tqa {
 
@@ -78,36 +78,13 @@ void cubic(Taps& taps, int in, int out, int generation, bool chroma) {
   }
 }
 
-// 16-bit sums side by side, and the bytes they come from and go to.
-using Sum16 = uint16_t __attribute__((vector_size(32)));
-using Signed16 = int16_t __attribute__((vector_size(32)));
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
-using Sum8 = uint16_t __attribute__((vector_size(16)));
-using Bytes8 = uint8_t __attribute__((vector_size(8)));
-using Sum4 = uint16_t __attribute__((vector_size(8)));
-using Bytes4 = uint8_t __attribute__((vector_size(4)));
-using Sum2 = uint16_t __attribute__((vector_size(4)));
-
-// Vectors go by reference: their passing by value differs between
-// processors.
-template <typename V, typename B>
-inline void widen(const uint8_t* bytes, V& out) {
-  B b;
-  std::memcpy(&b, bytes, sizeof b);
-  out = __builtin_convertvector(b, V);
-}
-
 // (sum >> shift) - lift held to 0..255, as sixteen bytes.
-inline void narrow(const Sum16& sum, int shift, int lift, uint8_t* out) {
-  Signed16 v = reinterpret_cast<Signed16>(sum >> shift) - static_cast<int16_t>(lift);
-  v &= ~(v >> 15);
-  Signed16 over = (255 - v) >> 15;
-  v = (v & ~over) | (over & 255);
-  Bytes16 b = __builtin_convertvector(v, Bytes16);
+TQA_ROW_HELPER void narrow(const U16x16& sum, int shift, int lift, uint8_t* out) {
+  U8x16 b = clamp_bytes(reinterpret_cast<I16x16>(sum >> shift) - static_cast<int16_t>(lift));
   std::memcpy(out, &b, sizeof b);
 }
 
-inline uint8_t narrow(uint16_t sum, int shift, int lift) {
+TQA_ROW_HELPER uint8_t narrow(uint16_t sum, int shift, int lift) {
   int v = (sum >> shift) - lift;
   return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
@@ -119,10 +96,10 @@ TQA_WIDE_ROWS void vertical(const uint8_t* const* rows, const uint16_t* coef, in
                             uint8_t* out, size_t bytes) {
   size_t i = 0;
   for (; i + kStep <= bytes; i += kStep) {
-    Sum16 sum = Sum16{} + f.base;
+    U16x16 sum = U16x16{} + f.base;
     for (int t = 0; t < taps; ++t) {
-      Sum16 row;
-      widen<Sum16, Bytes16>(rows[t] + i, row);
+      U16x16 row;
+      widen<U16x16, U8x16>(rows[t] + i, row);
       sum += row * coef[t];
     }
     narrow(sum, f.shift, f.lift, out + i);
@@ -135,13 +112,13 @@ TQA_WIDE_ROWS void vertical(const uint8_t* const* rows, const uint16_t* coef, in
 }
 
 // Sums of neighbouring output pixels put side by side.
-inline Sum4 join(Sum2 a, Sum2 b) { return __builtin_shufflevector(a, b, 0, 1, 2, 3); }
-inline Sum8 join(Sum4 a, Sum4 b) { return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7); }
-inline void join(Sum8 a, Sum8 b, Sum16& out) {
+TQA_ROW_HELPER U16x4 join(U16x2 a, U16x2 b) { return __builtin_shufflevector(a, b, 0, 1, 2, 3); }
+TQA_ROW_HELPER U16x8 join(U16x4 a, U16x4 b) { return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7); }
+TQA_ROW_HELPER void join(U16x8 a, U16x8 b, U16x16& out) {
   out = __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
-inline void join(const Sum4 (&p)[4], Sum16& out) { join(join(p[0], p[1]), join(p[2], p[3]), out); }
-inline void join(const Sum2 (&p)[8], Sum16& out) {
+TQA_ROW_HELPER void join(const U16x4 (&p)[4], U16x16& out) { join(join(p[0], p[1]), join(p[2], p[3]), out); }
+TQA_ROW_HELPER void join(const U16x2 (&p)[8], U16x16& out) {
   join(join(join(p[0], p[1]), join(p[2], p[3])), join(join(p[4], p[5]), join(p[6], p[7])), out);
 }
 
@@ -151,7 +128,7 @@ inline void join(const Sum2 (&p)[8], Sum16& out) {
 // elements' products added together. Taps that fall on the same element
 // have their coefficients added into one lane, which gives the same sum.
 template <int C, typename Window, typename WindowBytes, typename Half, typename Part>
-inline void windows(const uint8_t* in, uint8_t* out, int width, const int* start, const uint16_t* lanes,
+TQA_ROW_HELPER void windows(const uint8_t* in, uint8_t* out, int width, const int* start, const uint16_t* lanes,
                     const Sums16& f) {
   constexpr int kPixels = kStep / C;  // output pixels a narrowing takes
   for (int x0 = 0; x0 < width; x0 += kPixels) {
@@ -168,7 +145,7 @@ inline void windows(const uint8_t* in, uint8_t* out, int width, const int* start
       std::memcpy(parts, &h, sizeof h);
       sums[p] = parts[0] + parts[1] + f.base;
     }
-    Sum16 all;
+    U16x16 all;
     join(sums, all);
     narrow(all, f.shift, f.lift, out + static_cast<size_t>(x0) * C);
   }
@@ -176,12 +153,12 @@ inline void windows(const uint8_t* in, uint8_t* out, int width, const int* start
 
 TQA_WIDE_ROWS void horizontal_rgba(const uint8_t* in, uint8_t* out, int width, const int* start,
                                    const uint16_t* lanes, const Sums16& f) {
-  windows<4, Sum16, Bytes16, Sum8, Sum4>(in, out, width, start, lanes, f);
+  windows<4, U16x16, U8x16, U16x8, U16x4>(in, out, width, start, lanes, f);
 }
 
 TQA_WIDE_ROWS void horizontal_pairs(const uint8_t* in, uint8_t* out, int width, const int* start,
                                     const uint16_t* lanes, const Sums16& f) {
-  windows<2, Sum8, Bytes8, Sum4, Sum2>(in, out, width, start, lanes, f);
+  windows<2, U16x8, U8x8, U16x4, U16x2>(in, out, width, start, lanes, f);
 }
 
 TQA_WIDE_ROWS void horizontal_bytes(const uint8_t* in, uint8_t* out, int width, const int* start,

@@ -8,3 +8,6 @@
 #else
 #define TQA_WIDE_ROWS
 #endif
+
+// Helpers of such loops: built into each build of the loop that calls them.
+#define TQA_ROW_HELPER inline __attribute__((always_inline))

@@ -1,6 +1,6 @@
 // Throughput of the software accelerator against memcpy on 3840 x 2160
 // images: every conversion between two formats and a 2x cubic enlargement.
-// Prints one line per case: fastest processor time of the runs, megabytes
+// Prints one line per case: the median processor time of the runs, megabytes
 // of destination written per second and the time as a multiple of
 // memcpy's, then the slowest conversion's multiple.
 #include <VelnorTqa.h>
@@ -27,14 +27,17 @@ double thread_ms() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double fastest_ms(const std::function<void()>& work) {
-  double best = 1e30;
+// The median of the runs, after one run that is not counted.
+double median_ms(const std::function<void()>& work) {
+  work();
+  std::vector<double> times;
   for (int run = 0; run < kRuns; ++run) {
     double start = thread_ms();
     work();
-    best = std::min(best, thread_ms() - start);
+    times.push_back(thread_ms() - start);
   }
-  return best;
+  std::sort(times.begin(), times.end());
+  return times[kRuns / 2];
 }
 
 // A record of a whole image in memory.
@@ -75,7 +78,7 @@ int main() {
   android::VelnorTqa tqa(2);
   auto blit = [&](tqa_info s, tqa_info d) { return [&tqa, s, d]() mutable { tqa.VnTqaBlit(&s, &d, nullptr); }; };
 
-  const double copy_ms = fastest_ms([&] { std::memcpy(dst.data(), src.data(), bytes); });
+  const double copy_ms = median_ms([&] { std::memcpy(dst.data(), src.data(), bytes); });
   report("memcpy 3840x2160x4", copy_ms, bytes, copy_ms);
   // Every conversion from one format to another at the same size; the
   // throughput counts the destination's bytes.
@@ -85,16 +88,16 @@ int main() {
       if (from.code == to.code) continue;
       std::string name = std::string("convert ") + from.name + " -> " + to.name;
       double ms =
-          fastest_ms(blit(record(src.data(), kWidth, kHeight, from.code), record(dst.data(), kWidth, kHeight, to.code)));
+          median_ms(blit(record(src.data(), kWidth, kHeight, from.code), record(dst.data(), kWidth, kHeight, to.code)));
       report(name.c_str(), ms, image_bytes(to.code), copy_ms);
       worst = std::max(worst, ms / copy_ms);
     }
   std::printf("slowest conversion: %.2f x memcpy\n", worst);
   report("enlarge rgba8888 2x to 3840x2160",
-         fastest_ms(blit(record(src.data(), kWidth / 2, kHeight / 2, 1), record(dst.data(), kWidth, kHeight, 1))),
+         median_ms(blit(record(src.data(), kWidth / 2, kHeight / 2, 1), record(dst.data(), kWidth, kHeight, 1))),
          bytes, copy_ms);
   report("enlarge nv21 2x to 3840x2160",
-         fastest_ms(blit(record(src.data(), kWidth / 2, kHeight / 2, 17), record(dst.data(), kWidth, kHeight, 17))),
+         median_ms(blit(record(src.data(), kWidth / 2, kHeight / 2, 17), record(dst.data(), kWidth, kHeight, 17))),
          image_bytes(17), copy_ms);
   return 0;
 }
