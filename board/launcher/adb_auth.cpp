@@ -1,5 +1,6 @@
 #include "adb_auth.h"
 
+#include "adb_packet.h"
 #include "error.h"
 
 #include <openssl/bn.h>
@@ -19,10 +20,6 @@ namespace {
 // the modulus (least significant word first), R^2 mod N (unused here) and
 // the public exponent, all little-endian.
 constexpr size_t kMaxWords = 1024;
-
-uint32_t word(const unsigned char* at) {
-  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
 
 std::string decodeBase64(const std::string& text) {
   if (text.empty() || text.size() % 4 != 0) return "";
@@ -46,11 +43,11 @@ std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> parsePublicKey(const std::string&
   std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> none(nullptr, freeKey);
   const std::string record = decodeBase64(line.substr(0, line.find_first_of(" \t\r\n")));
   if (record.size() < 4) return none;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(record.data());
-  const size_t words = word(p);
+  const char* p = record.data();
+  const size_t words = wordAt(p);
   if (words == 0 || words > kMaxWords || record.size() != 12 + 8 * words) return none;
   std::string modulus(record, 8, 4 * words);  // little-endian bytes
-  const uint32_t exponent = word(p + 8 + 8 * words);
+  const uint32_t exponent = wordAt(p + 8 + 8 * words);
 
   EVP_PKEY* key = nullptr;
   BIGNUM* n = BN_lebin2bn(reinterpret_cast<const unsigned char*>(modulus.data()), static_cast<int>(modulus.size()), nullptr);

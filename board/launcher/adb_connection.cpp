@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -36,8 +37,13 @@ int openService(const std::string& service) {
   if (!isShell && service != "sync:") return -1;
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return -1;
+  // Room for a whole WRTE each way, so that the host's next one comes while
+  // the service still works on the last.
+  const int room = 2 * static_cast<int>(kMaxPayload);
+  for (int fd : pair) setsockopt(fd, SOL_SOCKET, SO_SNDBUFFORCE, &room, sizeof room);
   const pid_t pid = fork();
   if (pid == 0) {
+    signal(SIGCHLD, SIG_DFL);  // services wait for their commands
     if (dup2(pair[1], kServiceFd) != kServiceFd) _exit(1);
     close_range(kServiceFd + 1, ~0U, 0);
     if (isShell)
@@ -89,7 +95,7 @@ class Connection {
   std::string token_;
   uint32_t nextLocal_ = 1;
   std::map<uint32_t, Stream> streams_;
-  std::string readBuffer_;  // what a service said, on its way to the host
+  std::string readBuffer_;  // what was last read from the host or a service
 };
 
 Connection::~Connection() {
@@ -220,11 +226,11 @@ void Connection::fromService(uint32_t local) {
 }
 
 bool Connection::readHost() {
-  char buffer[65536];
-  const ssize_t n = read(socket_, buffer, sizeof buffer);
+  readBuffer_.resize(kMaxPayload);
+  const ssize_t n = read(socket_, &readBuffer_[0], readBuffer_.size());
   if (n < 0 && errno == EINTR) return true;
   if (n <= 0) return false;
-  packets_.feed(buffer, static_cast<size_t>(n));
+  packets_.feed(readBuffer_.data(), static_cast<size_t>(n));
   Packet p;
   std::string why;
   for (;;) {

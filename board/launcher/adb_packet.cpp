@@ -4,19 +4,23 @@
 
 namespace vboard::adb {
 
-namespace {
-
-void putWord(std::string& out, uint32_t value) {
+void appendWord(std::string& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
 }
 
-uint32_t word(const char* at) {
+void ByteQueue::feed(const char* data, size_t size) {
+  if (start_ > 0) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+  buffer_.append(data, size);
+}
+
+uint32_t wordAt(const char* at) {
   uint32_t value = 0;
   for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(at[i]);
   return value;
 }
-
-}  // namespace
 
 std::string encode(uint32_t command, uint32_t arg0, uint32_t arg1, const char* payload, size_t size,
                    bool checksum) {
@@ -25,26 +29,20 @@ std::string encode(uint32_t command, uint32_t arg0, uint32_t arg1, const char* p
     for (size_t i = 0; i < size; ++i) sum += static_cast<unsigned char>(payload[i]);
   std::string out;
   out.reserve(kHeaderSize + size);
-  putWord(out, command);
-  putWord(out, arg0);
-  putWord(out, arg1);
-  putWord(out, static_cast<uint32_t>(size));
-  putWord(out, sum);
-  putWord(out, command ^ 0xffffffffu);
+  appendWord(out, command);
+  appendWord(out, arg0);
+  appendWord(out, arg1);
+  appendWord(out, static_cast<uint32_t>(size));
+  appendWord(out, sum);
+  appendWord(out, command ^ 0xffffffffu);
   out.append(payload, size);
   return out;
 }
 
 PacketReader::Result PacketReader::next(Packet& out, std::string& why) {
-  const size_t available = buffer_.size() - start_;
-  if (available < kHeaderSize) {
-    // Keep the buffer from growing with what was already taken out.
-    buffer_.erase(0, start_);
-    start_ = 0;
-    return Result::kNeedMore;
-  }
-  const char* header = buffer_.data() + start_;
-  const uint32_t cmd = word(header), length = word(header + 12), magic = word(header + 20);
+  if (bytes_.size() < kHeaderSize) return Result::kNeedMore;
+  const char* header = bytes_.data();
+  const uint32_t cmd = wordAt(header), length = wordAt(header + 12), magic = wordAt(header + 20);
   if (magic != (cmd ^ 0xffffffffu)) {
     why = "bad magic in a " + commandName(cmd) + " header";
     return Result::kBad;
@@ -54,12 +52,12 @@ PacketReader::Result PacketReader::next(Packet& out, std::string& why) {
           std::to_string(kMaxPayload);
     return Result::kBad;
   }
-  if (available - kHeaderSize < length) return Result::kNeedMore;
+  if (bytes_.size() - kHeaderSize < length) return Result::kNeedMore;
   out.command = cmd;
-  out.arg0 = word(header + 4);
-  out.arg1 = word(header + 8);
+  out.arg0 = wordAt(header + 4);
+  out.arg1 = wordAt(header + 8);
   out.payload.assign(header + kHeaderSize, length);
-  start_ += kHeaderSize + length;
+  bytes_.take(kHeaderSize + length);
   return Result::kPacket;
 }
 

@@ -31,6 +31,24 @@ constexpr uint32_t kVersion = 0x01000001;
 constexpr uint32_t kMaxPayload = 1u << 20;
 constexpr size_t kHeaderSize = 24;
 
+// Bytes received and not yet taken, for the readers that cut records out of
+// a stream: what was taken is dropped at the next feed.
+class ByteQueue {
+ public:
+  void feed(const char* data, size_t size);
+  size_t size() const { return buffer_.size() - start_; }
+  const char* data() const { return buffer_.data() + start_; }
+  void take(size_t n) { start_ += n; }
+
+ private:
+  std::string buffer_;
+  size_t start_ = 0;
+};
+
+// A little-endian 32-bit word, read and appended.
+uint32_t wordAt(const char* at);
+void appendWord(std::string& out, uint32_t value);
+
 struct Packet {
   uint32_t command = 0, arg0 = 0, arg1 = 0;
   std::string payload;
@@ -46,15 +64,14 @@ class PacketReader {
  public:
   enum class Result { kPacket, kNeedMore, kBad };
 
-  void feed(const char* data, size_t size) { buffer_.append(data, size); }
+  void feed(const char* data, size_t size) { bytes_.feed(data, size); }
   // kPacket: `out` holds the next packet. kBad: the stream is not adb (a
   // wrong magic, a payload longer than kMaxPayload); `why` says how, and the
   // connection must be dropped, as nothing after it can be trusted.
   Result next(Packet& out, std::string& why);
 
  private:
-  std::string buffer_;
-  size_t start_ = 0;  // where the next packet begins in buffer_
+  ByteQueue bytes_;
 };
 
 // The service name an OPEN carries: its payload up to the first NUL.

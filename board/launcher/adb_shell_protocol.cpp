@@ -36,27 +36,20 @@ bool parseShellService(const std::string& service, ShellRequest& out) {
 }
 
 std::string shellPacket(uint8_t id, const char* data, size_t size) {
-  std::string out(5, '\0');
-  out[0] = static_cast<char>(id);
-  for (int i = 0; i < 4; ++i) out[1 + i] = static_cast<char>(static_cast<uint32_t>(size) >> (8 * i));
+  std::string out(1, static_cast<char>(id));
+  appendWord(out, static_cast<uint32_t>(size));
   out.append(data, size);
   return out;
 }
 
 ShellPacketReader::Result ShellPacketReader::next(uint8_t& id, std::string& data) {
-  const size_t available = buffer_.size() - start_;
-  if (available < 5) {
-    buffer_.erase(0, start_);
-    start_ = 0;
-    return Result::kNeedMore;
-  }
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(buffer_.data() + start_);
-  const uint32_t length = p[1] | p[2] << 8 | p[3] << 16 | static_cast<uint32_t>(p[4]) << 24;
+  if (bytes_.size() < 5) return Result::kNeedMore;
+  const uint32_t length = wordAt(bytes_.data() + 1);
   if (length > kMaxShellPacket) return Result::kBad;
-  if (available - 5 < length) return Result::kNeedMore;
-  id = p[0];
-  data.assign(buffer_, start_ + 5, length);
-  start_ += 5 + length;
+  if (bytes_.size() - 5 < length) return Result::kNeedMore;
+  id = static_cast<uint8_t>(bytes_.data()[0]);
+  data.assign(bytes_.data() + 5, length);
+  bytes_.take(5 + length);
   return Result::kPacket;
 }
 

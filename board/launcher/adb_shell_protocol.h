@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "adb_packet.h"
+
 struct winsize;
 
 namespace vboard::adb {
@@ -44,13 +46,12 @@ std::string shellPacket(uint8_t id, const char* data, size_t size);
 class ShellPacketReader {
  public:
   enum class Result { kPacket, kNeedMore, kBad };
-  void feed(const char* data, size_t size) { buffer_.append(data, size); }
+  void feed(const char* data, size_t size) { bytes_.feed(data, size); }
   // kBad: a packet longer than kMaxShellPacket.
   Result next(uint8_t& id, std::string& data);
 
  private:
-  std::string buffer_;
-  size_t start_ = 0;
+  ByteQueue bytes_;
 };
 
 // The window-size packet's text "ROWSxCOLS,XPIXELSxYPIXELS".

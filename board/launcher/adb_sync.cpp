@@ -15,13 +15,9 @@ namespace vboard::adb {
 
 namespace {
 
-void putWord(std::string& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
 void putLong(std::string& out, uint64_t value) {
-  putWord(out, static_cast<uint32_t>(value));
-  putWord(out, static_cast<uint32_t>(value >> 32));
+  appendWord(out, static_cast<uint32_t>(value));
+  appendWord(out, static_cast<uint32_t>(value >> 32));
 }
 
 std::string errorText(const std::string& what, int err) { return what + ": " + std::strerror(err); }
@@ -61,9 +57,9 @@ bool SyncSession::stat1(const std::string& path) {
   struct stat st {};
   std::string out = syncHeader(kSyncStat, 0).substr(0, 4);
   if (lstat(path.c_str(), &st) != 0) st = {};
-  putWord(out, st.st_mode);
-  putWord(out, static_cast<uint32_t>(st.st_size));
-  putWord(out, static_cast<uint32_t>(st.st_mtime));
+  appendWord(out, st.st_mode);
+  appendWord(out, static_cast<uint32_t>(st.st_size));
+  appendWord(out, static_cast<uint32_t>(st.st_mtime));
   return reply(out);
 }
 
@@ -75,10 +71,10 @@ bool SyncSession::stat2(const std::string& path, bool follow) {
   std::string out = syncHeader(follow ? kSyncStat2 : kSyncLstat2, error);
   putLong(out, st.st_dev);
   putLong(out, st.st_ino);
-  putWord(out, st.st_mode);
-  putWord(out, static_cast<uint32_t>(st.st_nlink));
-  putWord(out, st.st_uid);
-  putWord(out, st.st_gid);
+  appendWord(out, st.st_mode);
+  appendWord(out, static_cast<uint32_t>(st.st_nlink));
+  appendWord(out, st.st_uid);
+  appendWord(out, st.st_gid);
   putLong(out, static_cast<uint64_t>(st.st_size));
   putLong(out, static_cast<uint64_t>(st.st_atime));
   putLong(out, static_cast<uint64_t>(st.st_mtime));
@@ -94,9 +90,9 @@ bool SyncSession::list(const std::string& path) {
       if (lstat((path + "/" + entry->d_name).c_str(), &st) != 0) continue;
       const size_t nameLength = std::strlen(entry->d_name);
       out += syncHeader(kSyncDent, st.st_mode);
-      putWord(out, static_cast<uint32_t>(st.st_size));
-      putWord(out, static_cast<uint32_t>(st.st_mtime));
-      putWord(out, static_cast<uint32_t>(nameLength));
+      appendWord(out, static_cast<uint32_t>(st.st_size));
+      appendWord(out, static_cast<uint32_t>(st.st_mtime));
+      appendWord(out, static_cast<uint32_t>(nameLength));
       out.append(entry->d_name, nameLength);
       if (out.size() >= kMaxSyncData && !reply(out)) break;
       if (out.size() >= kMaxSyncData) out.clear();
@@ -224,7 +220,7 @@ bool SyncSession::handle(const SyncRecord& r) {
 void SyncSession::run() {
   umask(0);  // a pushed file gets the mode the host sent
   SyncReader reader;
-  std::string buffer(256 * 1024, '\0');
+  std::string buffer(kMaxPayload, '\0');
   for (;;) {
     const ssize_t n = read(stream_, &buffer[0], buffer.size());
     if (n < 0 && errno == EINTR) continue;

@@ -7,11 +7,6 @@ namespace vboard::adb {
 
 namespace {
 
-uint32_t word(const char* at) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(at);
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 // The longest body each id may carry; 0 for records with none.
 bool bodyLimit(uint32_t id, uint32_t& limit) {
   switch (id) {
@@ -38,13 +33,8 @@ bool bodyLimit(uint32_t id, uint32_t& limit) {
 }  // namespace
 
 SyncReader::Result SyncReader::next(SyncRecord& out, std::string& why) {
-  const size_t available = buffer_.size() - start_;
-  if (available < 8) {
-    buffer_.erase(0, start_);
-    start_ = 0;
-    return Result::kNeedMore;
-  }
-  const uint32_t id = word(buffer_.data() + start_), value = word(buffer_.data() + start_ + 4);
+  if (bytes_.size() < 8) return Result::kNeedMore;
+  const uint32_t id = wordAt(bytes_.data()), value = wordAt(bytes_.data() + 4);
   uint32_t limit = 0;
   if (!bodyLimit(id, limit)) {
     why = "unknown sync request " + commandName(id);
@@ -55,11 +45,11 @@ SyncReader::Result SyncReader::next(SyncRecord& out, std::string& why) {
     why = commandName(id) + " of " + std::to_string(length) + " bytes is above " + std::to_string(limit);
     return Result::kBad;
   }
-  if (available - 8 < length) return Result::kNeedMore;
+  if (bytes_.size() - 8 < length) return Result::kNeedMore;
   out.id = id;
   out.value = value;
-  out.bytes.assign(buffer_, start_ + 8, length);
-  start_ += 8 + length;
+  out.bytes.assign(bytes_.data() + 8, length);
+  bytes_.take(8 + length);
   return Result::kRecord;
 }
 
@@ -76,11 +66,9 @@ bool parseSendTarget(const std::string& request, std::string& path, uint32_t& mo
 }
 
 std::string syncHeader(uint32_t id, uint32_t value) {
-  std::string out(8, '\0');
-  for (int i = 0; i < 4; ++i) {
-    out[i] = static_cast<char>(id >> (8 * i));
-    out[4 + i] = static_cast<char>(value >> (8 * i));
-  }
+  std::string out;
+  appendWord(out, id);
+  appendWord(out, value);
   return out;
 }
 

@@ -38,14 +38,13 @@ struct SyncRecord {
 class SyncReader {
  public:
   enum class Result { kRecord, kNeedMore, kBad };
-  void feed(const char* data, size_t size) { buffer_.append(data, size); }
+  void feed(const char* data, size_t size) { bytes_.feed(data, size); }
   // kBad: an unknown id, or a path or data record longer than allowed (a
   // length with its top bit set, "negative", is one); `why` says which.
   Result next(SyncRecord& out, std::string& why);
 
  private:
-  std::string buffer_;
-  size_t start_ = 0;
+  ByteQueue bytes_;
 };
 
 // A SEND request's "PATH,MODE" (MODE in decimal); false when malformed.

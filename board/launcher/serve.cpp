@@ -75,7 +75,8 @@ void stop(int) { _exit(0); }
 [[noreturn]] void serveInBoard(int listener, const std::string& serial, const adb::AdbKeys* keys) {
   const adb::ConnectionSettings settings{banner(), keys};
   signal(SIGPIPE, SIG_IGN);
-  signal(SIGCHLD, SIG_IGN);  // connection processes are reaped by the kernel
+  // Connection and service processes are reaped by the kernel.
+  signal(SIGCHLD, SIG_IGN);
   signal(SIGTERM, stop);
   signal(SIGINT, stop);
   std::printf("%s\n", serial.c_str());
@@ -90,7 +91,6 @@ void stop(int) { _exit(0); }
     const pid_t pid = fork();
     if (pid == 0) {
       close(listener);
-      signal(SIGCHLD, SIG_DFL);
       const int on = 1;
       setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
       adb::serveConnection(connection, settings);

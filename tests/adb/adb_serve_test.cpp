@@ -44,6 +44,9 @@ TEST(VboardServe, RefusesWithOneLine) {
   ASSERT_EQ(listen(busy, 1), 0);
   getsockname(busy, reinterpret_cast<sockaddr*>(&address), &size);
   const std::string inUse = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  const std::string empty = board.dir() + "/../empty", notKey = board.dir() + "/../not-a-key";
+  std::ofstream(empty) << "# no key yet\n\n";
+  std::ofstream(notKey) << "\nQUFBQQ== user@host\n";
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -55,6 +58,8 @@ TEST(VboardServe, RefusesWithOneLine) {
        "vboard: --listen 0.0.0.0:0: only loopback without --adb-keys (any host could connect)\n"},
       {{board.dir(), "--listen", "localhost"}, "vboard: --listen localhost: not an IPv4 ADDR:PORT\n"},
       {{board.dir(), "--adb-keys", board.dir() + "/none"}, "vboard: cannot read the keys file " + board.dir() + "/none\n"},
+      {{board.dir(), "--adb-keys", empty}, "vboard: " + empty + " holds no key\n"},
+      {{board.dir(), "--adb-keys", notKey}, "vboard: " + notKey + ":2: not an adb public key\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = {kLauncher, "serve"};
