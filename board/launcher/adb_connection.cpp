@@ -10,9 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -29,6 +29,9 @@ constexpr uint32_t kAuthToken = 1, kAuthSignature = 2, kAuthPublicKey = 3;
 // Descriptor of a stream's socket in its service's process.
 constexpr int kServiceFd = 3;
 
+// Streams one connection may have open at once (each is a process).
+constexpr size_t kMaxStreams = 64;
+
 // Starts the service in a process of its own and returns our end of its
 // socket, or -1 when there is no such service.
 int openService(const std::string& service) {
@@ -44,7 +47,8 @@ int openService(const std::string& service) {
   const pid_t pid = fork();
   if (pid == 0) {
     signal(SIGCHLD, SIG_DFL);  // services wait for their commands
-    if (dup2(pair[1], kServiceFd) != kServiceFd) _exit(1);
+    // Close-on-exec: the commands a shell runs do not get the stream.
+    if (pair[1] != kServiceFd && dup3(pair[1], kServiceFd, O_CLOEXEC) != kServiceFd) _exit(1);
     close_range(kServiceFd + 1, ~0U, 0);
     if (isShell)
       serveShell(kServiceFd, shell);
@@ -140,7 +144,7 @@ bool Connection::handshake(const Packet& p) {
 }
 
 void Connection::open(const Packet& p) {
-  const int fd = p.arg0 == 0 ? -1 : openService(serviceName(p.payload));
+  const int fd = p.arg0 == 0 || streams_.size() >= kMaxStreams ? -1 : openService(serviceName(p.payload));
   if (fd < 0) {
     send(kClse, 0, p.arg0);
     return;
@@ -164,6 +168,10 @@ bool Connection::handle(const Packet& p) {
       if (!known) {  // a stream never opened, or closed meanwhile
         send(kClse, 0, p.arg0);
         return true;
+      }
+      if (it->second.okayOwed) {  // the host may have one write in flight
+        std::fprintf(stderr, "vboard serve: WRTE before the OKAY of the last: connection closed\n");
+        return false;
       }
       it->second.toService += p.payload;
       it->second.okayOwed = true;

@@ -18,7 +18,7 @@ if command -v adb >/dev/null; then
   adb_tour -s "$serial" wait-for-device
   adb_tour devices -l
   adb_tour -s "$serial" shell zy-m -sys-set info
-  adb_tour -s "$serial" shell zy-m -dump-info 1 >/dev/null
+  adb_tour -s "$serial" shell zy-m -dump-info 1 >/dev/null 2>&1
   adb_tour -s "$serial" pull /data/zy-m-file/dumpInfo.tar "$OUT/dumpInfo.tar"
   ANDROID_ADB_SERVER_PORT=$adb_port HOME=$adb_home adb kill-server
   kill "$serve_pid"

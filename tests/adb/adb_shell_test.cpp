@@ -76,6 +76,29 @@ TEST_F(AdbShell, StandardInputIsPipedThrough) {
   EXPECT_EQ(board_->read("/data/in.txt"), "one\ntwo\n");
 }
 
+// -tt: a pseudo-terminal of the board's own (line ends as a terminal makes
+// them, the status still exact); -T: pipes; exec-out: the bytes unchanged.
+TEST_F(AdbShell, TerminalOnlyWhenAskedFor) {
+  board_->write("/data/bin", std::string("a\0b\r\n", 5));
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+  };
+  const Case cases[] = {
+      {{"shell", "-tt", "tty; exit 4"}, "/dev/pts/0\r\n", 4},
+      {{"shell", "-T", "tty"}, "not a tty\n", 1},
+      {{"exec-out", "cat /data/bin"}, std::string("a\0b\r\n", 5), 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-s", served_->serial()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = host_->adb(args);
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+    EXPECT_EQ(r.status, c.status) << c.args[1];
+  }
+}
+
 TEST_F(AdbShell, LogcatShowsWhatWasLogged) {
   const std::string line = "12-13 07:00:00.000  1234  1234 I adbtest : a line the test logged\n";
   board_->write("/vboard/log", board_->read("/vboard/log") + line);
