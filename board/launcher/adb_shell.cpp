@@ -68,6 +68,7 @@ Command start(const ShellRequest& request) {
     close(slave);
     c.input = master;
     c.output = dup(master);
+    fcntl(master, F_SETFL, O_NONBLOCK);  // for both: they share the file
     return c;
   }
   int in[2], out[2], err[2] = {-1, -1};
@@ -172,7 +173,7 @@ void Session::toCommand() {
 void Session::forward(int& fd, uint8_t id) {
   char buffer[65536];
   const ssize_t n = read(fd, buffer, sizeof buffer);
-  if (n < 0 && errno == EINTR) return;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) {  // end of output (a terminal says EIO when its last user left)
     closeFd(fd);
     return;
