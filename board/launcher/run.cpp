@@ -15,8 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace vboard {
 
 namespace {
@@ -71,21 +69,9 @@ int statusOf(int wstatus) {
   return WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
 }
 
-[[noreturn]] void execCommand(char** command) {
-  std::vector<std::string> env = boardEnvironment(environ);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(&e[0]);
-  envp.push_back(nullptr);
-  environ = envp.data();  // execvp searches the board's PATH
-  execvp(command[0], command);
-  const int err = errno;
-  std::fprintf(stderr, "vboard: %s: %s\n", command[0], std::strerror(err));
-  _exit(err == ENOENT ? 127 : 126);
-}
-
-// PID 1 of the board: builds the view, runs the command, reaps orphans and
-// exits with the command's status.
-[[noreturn]] void boardInit(const BoardDir& board, char** command) {
+// PID 1 of the board: builds the view, runs `inBoard` in a child, reaps
+// orphans and exits with the child's status.
+[[noreturn]] void boardInit(const BoardDir& board, const std::function<void()>& inBoard) {
   // Should the launcher be killed outright, the board goes with it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   try {
@@ -99,7 +85,10 @@ int statusOf(int wstatus) {
     std::perror("vboard: fork");
     _exit(kLaunchFailed);
   }
-  if (child == 0) execCommand(command);
+  if (child == 0) {
+    inBoard();
+    _exit(0);
+  }
   forwardTo = child;
   signal(SIGALRM, endBoard);
   forwardSignals(forwardThenEnd);
@@ -114,6 +103,10 @@ int statusOf(int wstatus) {
 }  // namespace
 
 int runOnBoard(const BoardDir& board, char** command) {
+  return runInBoard(board, [command] { execOnBoard(command); });
+}
+
+int runInBoard(const BoardDir& board, const std::function<void()>& inBoard) {
   if (!present(board.root())) throw Error(board.dir + " is not a board");
   if (unshare(CLONE_NEWNS | CLONE_NEWPID) != 0) throw sysError("unshare (vboard run needs root)");
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -121,7 +114,7 @@ int runOnBoard(const BoardDir& board, char** command) {
   std::fflush(nullptr);
   const pid_t init = fork();
   if (init < 0) throw sysError("fork");
-  if (init == 0) boardInit(board, command);
+  if (init == 0) boardInit(board, inBoard);
   forwardTo = init;
   forwardSignals(forward);
   int wstatus = 0;

@@ -91,6 +91,11 @@ void bindDevices(const std::string& root) {
   if (isDir(root + "/dev/shm") &&
       mount("tmpfs", (root + "/dev/shm").c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
     throw sysError("mount /dev/shm");
+  // Pseudo-terminals of the board's own (adb shell's interactive sessions),
+  // opened through /dev/ptmx, a link to pts/ptmx.
+  if (isDir(root + "/dev/pts") &&
+      mount("devpts", (root + "/dev/pts").c_str(), "devpts", MS_NOSUID | MS_NOEXEC, "newinstance,ptmxmode=0666,mode=0620") != 0)
+    throw sysError("mount /dev/pts");
 }
 
 void mountTmp(const std::string& root) {
