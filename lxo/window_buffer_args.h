@@ -1,4 +1,4 @@
-// The -w and -f specifications of the display test.
+// The window (-w) and buffer (-f) arguments of the display test.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "lxo/specs.h"
+#include "lxo/window_buffer_args.h"
 
 #include <cmath>
 #include <cstdint>
