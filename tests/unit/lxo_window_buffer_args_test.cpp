@@ -35,6 +35,12 @@ TEST(LxoWindowBufferArgs, Windows) {
       {"1@64:0,0,1920;1080:0,0,1280,720", -22, 0, nullptr, ""},
       {"1@64:0,0,1920,1080:0,0,1280", -22, 0, nullptr, ""},
       {"1-64:0,0,1920,1080:0,0,1280,720", -22, 0, nullptr, ""},
+      // The source goes in 16.16 fixed point in 32 bits: 65535 pixels at most.
+      {"1@64:65535,0,65535,1:0,0,1280,720", 0, 0, "XR24", ""},
+      {"1@64:0,0,65536,64:0,0,64,64", -22, 0, nullptr,
+       "source 0,0,65536,64: a plane's source is at most 65535 pixels each way\n"},
+      {"1@64:0,70000,64,64:0,0,64,64", -22, 0, nullptr,
+       "source 0,70000,64,64: a plane's source is at most 65535 pixels each way\n"},
   };
   for (const Case& c : kCases) {
     win_cfg window = {};
