@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include "../devices/devices.h"
 #include "environment.h"
 #include "error.h"
 #include "fsutil.h"
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -100,6 +102,14 @@ int statusOf(int wstatus) {
   }
 }
 
+// Once every process of the run has ended, the display device's files they
+// held are released (their planes taken off the screen) before `run`
+// returns, as a kernel does when the last holder of a file goes, instead of
+// at the device's next request.
+void releaseDisplayFiles(int rootFd) {
+  if (rootFd >= 0 && fchdir(rootFd) == 0 && chroot(".") == 0) velnor_release_ended_files();
+}
+
 }  // namespace
 
 int runOnBoard(const BoardDir& board, char** command) {
@@ -108,6 +118,7 @@ int runOnBoard(const BoardDir& board, char** command) {
 
 int runInBoard(const BoardDir& board, const std::function<void()>& inBoard) {
   if (!present(board.root())) throw Error(board.dir + " is not a board");
+  const int rootFd = open(board.root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (unshare(CLONE_NEWNS | CLONE_NEWPID) != 0) throw sysError("unshare (vboard run needs root)");
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
     throw sysError("make mounts private");
@@ -120,6 +131,7 @@ int runInBoard(const BoardDir& board, const std::function<void()>& inBoard) {
   int wstatus = 0;
   while (waitpid(init, &wstatus, 0) < 0)
     if (errno != EINTR) throw sysError("waitpid");
+  releaseDisplayFiles(rootFd);
   return statusOf(wstatus);
 }
 

@@ -85,6 +85,14 @@ void mountProc(const std::string& root) {
   close(version);
 }
 
+// The host's /proc, read-only, where the emulated display device reads the
+// host's pid of a process that opens it (its log names processes so).
+void showHostProc(const std::string& root) {
+  const std::string at = root + "/vboard/host-proc";
+  makeDirs(at);
+  bind("/proc", at, true);
+}
+
 void bindDevices(const std::string& root) {
   for (const char* dev : kHostDevices)
     if (present(root + dev) && present(dev)) bind(dev, root + dev, false);
@@ -148,6 +156,7 @@ void enterView(const BoardDir& board) {
   bind(root, root, false);
   showHostSystem(root);
   useMkshAsShell(root);
+  showHostProc(root);
   mountProc(root);
   bindDevices(root);
   mountTmp(root);

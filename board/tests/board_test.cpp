@@ -134,16 +134,17 @@ TEST(BoardStores, LogcatPrintsAndClearsTheLogBuffer) {
 TEST(BoardStores, IoRegistersPersistAcrossRuns) {
   vb::Board board("vn4820");
   EXPECT_EQ(sh(board, "io 0xffad0808 0x05").status, 0);
-  // The listing of the QoS Part puts a label before the output and reads
-  // the value as the fourth field.
+  // The tool's bus-priority listing puts a label before the output and
+  // reads the value as the fourth field.
   const vb::Result r =
       sh(board, "echo -e '[4]: vio2_tqa_r_qos: \\c'; io 0xffad0808; io 0xffa80088; io 0xdeadbeef");
   EXPECT_EQ(r.out, "[4]: vio2_tqa_r_qos: ffad0808:  00000005\nffa80088:  0000000f\ndeadbeef:  00000000\n");
   EXPECT_EQ(board.read("/vboard/io/ffad0808"), "00000005\n");
 }
 
-// Platform identification and the nodes that the tuning Parts read, for
-// every chip: its bus masters' devices (the GPU first) and cluster count.
+// Platform identification and the nodes that the tool's tuning commands
+// read, for every chip: its bus masters' devices (the GPU first) and
+// cluster count.
 TEST(ChipProfiles, PlatformPropertiesAndNodesMatchEachChip) {
   struct Chip {
     const char* name;

@@ -59,6 +59,8 @@ enum How {
   kNoStdout,   // started with standard output closed
   kNoStderr,   // started with standard error closed
   kNoStdin,    // started with standard input closed
+  kBeside,     // held as kHeld beside a display test already showing a
+               // window (kFirstWindow), which is the DRM master
 };
 
 // Contents expected of a board file that must be as it was before the run.
@@ -98,6 +100,7 @@ const std::string kSetUsage =
     "set cmds: zy-m -io-qos set [io_num] [pri_num]\n    demo: zy-m -io-qos set 4 1\n    demo: zy-m -io-qos set 0 0";
 const std::string kVersion = "\nThe zy-m version is: v2.0\n\n";
 const std::vector<std::string> kWindow = {"-lxo", "-w", "1@64:0,0,1920,1080:0,0,1920,1080", "-f", "1920x1080"};
+const std::vector<std::string> kFirstWindow = {"-lxo", "-w", "0@64:0,0,1920,1080:0,0,1920,1080", "-f", "1920x1080"};
 // Neither the GPU nor the DDR has devfreq: their clocks come from the clock
 // summary.
 const std::vector<Step> kNoDevfreq = {{"fault", "/sys/class/devfreq/ff400000.gpu", "missing", ""},
@@ -266,6 +269,19 @@ const Row kRows[] = {
      nullptr,
      {{kHeld, {"-lxo", "-w", "1@64:0,0,1920,1080:0,0,1920,1080#9", "-f", "1920x1080"}, 143, "LXOtest ..\n", {}, {},
        {"    plane_id = 37    zpos = 9\n", "atomic: couldn't commit new state: Invalid argument\n"}, {}}}},
+    // A kernel lets only the DRM master commit: the display test's commits
+    // are refused, what needs no master still works.
+    {"NoDrmMaster", kFailingRequest, "another process holds DRM master (a display test already running)", {}, {},
+     nullptr,
+     {{kBeside, kWindow, 143, "LXOtest ..\n", {}, {},
+       {"atomic: couldn't commit new state: Permission denied\n"}, {}},
+      {kBeside, {"-lxo", "-c", "vn4830"}, 143, "LXOtest ..\nChip name = vn4830 \n", {}, {},
+       {"DisablePlanes faild:-13 (Permission denied)\n", "atomic: couldn't commit new state: Permission denied\n",
+        "atomic: couldn't commit new state: Permission denied\n",
+        "atomic: couldn't commit new state: Permission denied\n"},
+       {}},
+      {kBeside, {"-lxo", "-p"}, 0, kAnyOutput, {"Encoders:\n", "Frame buffers:\n"}, {}, {}, {}},
+      {kBeside, {"-lxo", "-d", "1"}, 143, "LXOtest ..\n", {}, {}, {"Tqa memcpy 320x128 RGBA buffer \n"}, {}}}},
     {"FailingVulkanDriver", kFailingRequest, "the Vulkan driver fails device creation", {}, {}, "device",
      {{kRun, {"-vk", "info"}, 1, "VK test ..\nvk_info \n", {}, {},
        {"vkCreateDevice failed: VK_ERROR_INITIALIZATION_FAILED (-3)\n"}, {}},
@@ -458,6 +474,8 @@ vb::Result run(const vb::Board& board, const Cell& cell) {
   switch (cell.how) {
     case kHeld:
       return lxo_e2e::hold(board, cell.words, wait_for_parts(cell));
+    case kBeside:
+      return lxo_e2e::hold_beside(board, kFirstWindow, cell.words, wait_for_parts(cell));
     case kFillingUp:
       // mksh counts the limit in blocks of 512 bytes.
       argv.insert(argv.begin(), {"sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$@\"", "sh"});
