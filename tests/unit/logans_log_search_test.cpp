@@ -87,6 +87,17 @@ TEST(LogSearch, AnyPieceSizeFindsWhatTheWholeLogHolds) {
   }
 }
 
+// A long rule whose head recurs at every byte of the log: pieces of every
+// size, the rule whole only in the last piece, or in none.
+TEST(LogSearch, LongRuleWithARecurringHeadAcrossPieces) {
+  const std::string rule = std::string(300, 'a') + "b";
+  for (const std::string& log : {std::string(700, 'a') + "b", std::string(700, 'a'), "b" + std::string(700, 'a')}) {
+    for (size_t piece : {1, 64, 299, 300, 301, 450, 1000}) {
+      ASSERT_EQ(searched({rule, "aab"}, log, piece), naive({rule, "aab"}, log)) << "piece " << piece;
+    }
+  }
+}
+
 // A pipe has no length: it is read to its end.
 TEST(LogSearch, PipeReadToItsEnd) {
   int ends[2];
