@@ -99,7 +99,7 @@ MultiSearch::MultiSearch(const std::vector<std::string_view>& patterns, size_t r
     std::stable_sort(by_depth.begin(), by_depth.end(), [&](uint32_t a, uint32_t b) { return depth[a] < depth[b]; });
     link_failures(by_depth);
 
-    for (std::string_view& head : heads) head = head.substr(0, StartFilter::kWidth);
+    for (std::string_view& head : heads) head = head.substr(0, StartFilter::kConfirmWidth);
     heads.erase(std::remove_if(heads.begin(), heads.end(), [](std::string_view h) { return h.empty(); }),
                 heads.end());
     filter_ = StartFilter(heads);

@@ -11,8 +11,9 @@ constexpr size_t kMostHeads = 64;
 
 }  // namespace
 
-StartFilter::StartFilter(const std::vector<std::string_view>& heads) {
-  std::vector<std::string_view> distinct(heads);
+StartFilter::StartFilter(const std::vector<std::string_view>& starts) {
+  std::vector<std::string_view> distinct;
+  for (std::string_view start : starts) distinct.push_back(start.substr(0, kWidth));
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   if (distinct.empty() || distinct.size() > kMostHeads) return;
@@ -35,18 +36,40 @@ StartFilter::StartFilter(const std::vector<std::string_view>& heads) {
     for (int v = 0; v < 256; ++v) byte_[j][v] = low_[j][v & 15] & high_[j][v >> 4];
   }
   next_ = next_start_avx2 != nullptr ? next_start_avx2 : next_start_scalar;
+
+  // About 16 bits per start: few alarms pass the confirmation by chance.
+  size_t longs = 0, shortest = kConfirmWidth;
+  for (std::string_view start : starts) {
+    if (start.size() >= kConfirmWidth) ++longs;
+    shortest = std::min(shortest, start.size());
+  }
+  auto size = [](Starts* set, size_t width, size_t count) {
+    set->width = width;
+    int bits = 12;
+    while (bits < 24 && (size_t{1} << bits) < 16 * count) ++bits;
+    set->shift = 64 - bits;
+    set->bits.assign((size_t{1} << bits) / 64, 0);
+  };
+  if (longs > 0) size(&long_, kConfirmWidth, longs);
+  if (longs < starts.size()) size(&short_, shortest, starts.size() - longs);
+  for (std::string_view start : starts) {
+    Starts& set = start.size() >= kConfirmWidth ? long_ : short_;
+    set.add(reinterpret_cast<const unsigned char*>(start.data()));
+  }
 }
 
 size_t next_start_scalar(const StartFilter& f, const unsigned char* text, size_t from, size_t end) {
   size_t p = from;
   for (; p + StartFilter::kWidth <= end; ++p) {
-    if (f.byte_[0][text[p]] & f.byte_[1][text[p + 1]] & f.byte_[2][text[p + 2]]) return p;
+    if ((f.byte_[0][text[p]] & f.byte_[1][text[p + 1]] & f.byte_[2][text[p + 2]]) && f.confirmed(text + p, end - p)) {
+      return p;
+    }
   }
   // The last positions: the bytes past the end may be anything.
   for (; p < end; ++p) {
     uint8_t m = f.byte_[0][text[p]];
     if (p + 1 < end) m &= f.byte_[1][text[p + 1]];
-    if (m != 0) return p;
+    if (m != 0 && f.confirmed(text + p, end - p)) return p;
   }
   return end;
 }

@@ -1,5 +1,6 @@
 // The start filter 32 positions at a time: for each of the three head
-// positions, two byte shuffles look up the masks of a byte's two halves.
+// positions, two byte shuffles look up the masks of a byte's two halves;
+// each alarm among the 32 is then confirmed in turn.
 #include "logans/start_filter.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -34,8 +35,11 @@ __attribute__((target("avx2,bmi"))) size_t next_avx2(const StartFilter& f, const
     __m256i m = lookup(_mm256_loadu_si256(at), low0, high0);
     m = _mm256_and_si256(m, lookup(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + p + 1)), low1, high1));
     m = _mm256_and_si256(m, lookup(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + p + 2)), low2, high2));
-    const uint32_t quiet = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(m, zero)));
-    if (quiet != 0xffffffffu) return p + static_cast<size_t>(__builtin_ctz(~quiet));
+    uint32_t alarms = ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(m, zero)));
+    for (; alarms != 0; alarms &= alarms - 1) {
+      const size_t at = p + static_cast<size_t>(__builtin_ctz(alarms));
+      if (f.confirmed(text + at, end - at)) return at;
+    }
   }
   return next_start_scalar(f, text, p, end);
 }
