@@ -1,10 +1,11 @@
 // Where in a text some pattern may start: a filter over the first bytes of
 // the patterns that misses no start and raises few false alarms. A kernel
-// looks for places where the first three bytes may fit some pattern; each
-// such place is then confirmed by a hash of the first bytes of the patterns
-// long enough to fit there, so that patterns sharing their first bytes with
-// much of the text (a log tag at the head of every line) still raise few
-// alarms.
+// looks for places where three bytes at one offset of every pattern may fit
+// some pattern; each such place is then confirmed by a hash of the first
+// bytes of the patterns long enough to fit there. The offset is the last
+// one where the patterns have few different bytes: patterns that share
+// their first bytes with much of the text (a log tag at the head of every
+// line) differ further on.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,7 @@
 
 class StartFilter {
  public:
-  // Bytes of each pattern's head the kernels look at.
+  // Bytes of each pattern the kernels look at, from offset_ on.
   static constexpr size_t kWidth = 3;
   // Pattern bytes the confirmation looks at: the first kConfirmWidth bytes
   // of a pattern at least that long, all of a shorter one.
@@ -44,12 +45,14 @@ class StartFilter {
            (short_.width != 0 && room >= short_.width && short_.has(at));
   }
 
-  // The heads fall into kBuckets groups; for each of the kWidth positions of
-  // a head, a byte's mask has bit b set when some head of group b may have
-  // that byte there. The vector form splits a byte into its two halves and
-  // ANDs the masks of both (low_/high_), so it may admit a few more bytes
-  // than byte_: byte_ is the AND of the two.
+  // The kWidth bytes at offset_ of every pattern (its head, here) fall into
+  // kBuckets groups; for each of the kWidth positions of a head, a byte's
+  // mask has bit b set when some head of group b may have that byte there.
+  // The vector form splits a byte into its two halves and ANDs the masks of
+  // both (low_/high_), so it may admit a few more bytes than byte_: byte_ is
+  // the AND of the two.
   static constexpr int kBuckets = 8;
+  size_t offset_ = 0;
   uint8_t low_[kWidth][16] = {};
   uint8_t high_[kWidth][16] = {};
   uint8_t byte_[kWidth][256] = {};
@@ -99,8 +102,10 @@ class StartFilter {
   Starts long_, short_;
 };
 
-// The kernels, each StartFilter::next: the scalar one takes one byte at a
-// time; it also ends the vector kernels' searches.
+// The kernels, each StartFilter::next: they look for heads from
+// from + offset_ on, and confirm the pattern start offset_ bytes before. The
+// scalar one takes one byte at a time; it also ends the vector kernels'
+// searches.
 size_t next_start_scalar(const StartFilter& filter, const unsigned char* text, size_t from, size_t end);
 // The same 32 bytes at a time with AVX2; nullptr where the processor or the
 // build has none.
