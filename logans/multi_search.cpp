@@ -228,7 +228,7 @@ void MultiSearch::fill_rows(const std::vector<uint32_t>& by_depth) {
 }
 
 size_t MultiSearch::memory() const {
-  size_t bytes = sizeof *this;
+  size_t bytes = sizeof *this + filter_.memory();
   for (const Long& pattern : longs_) bytes += pattern.text.capacity();
   bytes += longs_.capacity() * sizeof(Long) + (long_of_.capacity() + empty_patterns_.capacity()) * sizeof(uint32_t);
   bytes += kind_.capacity() + label_.capacity() + edge_byte_.capacity();

@@ -32,6 +32,8 @@ class StartFilter {
   explicit StartFilter(const std::vector<std::string_view>& starts);
 
   bool on() const { return next_ != nullptr; }
+  // Bytes held besides the object itself.
+  size_t memory() const { return (long_.bits.capacity() + short_.bits.capacity()) * sizeof(uint64_t); }
 
   // The first position p in [from, end) where a pattern may occur whole in
   // text[p, end), or `end` when there is none. Reads nothing at or past

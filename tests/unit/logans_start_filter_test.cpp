@@ -15,7 +15,7 @@ size_t first_start(const std::string& text, const std::string& h, size_t from) {
   return text.find(h, from);
 }
 
-// Patterns of 1 to 40 bytes, some sharing their first bytes (as rules
+// Patterns of 1 to 48 bytes, some sharing their first bytes (as rules
 // sharing a log tag do) and planted in the text: the filter stops at or
 // before each occurrence, and the kernels agree with each other.
 TEST(StartFilter, MissesNoStartAndVectorFormAgrees) {
@@ -31,7 +31,11 @@ TEST(StartFilter, MissesNoStartAndVectorFormAgrees) {
     std::uniform_int_distribution<int> count(1, 64), length(1, 40);
     const std::string tag = random(3);
     std::vector<std::string> patterns(static_cast<size_t>(count(rng)));
-    for (std::string& p : patterns) p = (round % 2 == 0 ? tag : "") + random(static_cast<size_t>(length(rng)));
+    // Every other round all patterns are long enough for the kernel to look
+    // past their shared tag.
+    for (std::string& p : patterns) {
+      p = (round % 2 == 0 ? tag : "") + random(static_cast<size_t>(length(rng)) + (round % 4 < 2 ? 8 : 0));
+    }
     std::string text;
     for (int i = 0; i < 12; ++i) text += random(12) + (i % 3 == 0 ? patterns[i % patterns.size()] : tag);
     std::vector<std::string_view> starts;
