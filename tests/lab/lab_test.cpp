@@ -171,22 +171,33 @@ TEST_F(Lab, InterruptStopsEverything) {
   EXPECT_EQ(processesIn(out_), std::vector<int>{});
 }
 
-// The dictionary of a real Android board and the job a lab submits pass the
-// dispatcher's own validation.
-TEST_F(Lab, RealBoardDictionaryValidates) {
-  fs::create_directories(out_);
+// The device-type template and dictionary of a real Android board render
+// the device configuration kept beside them, which passes the dispatcher's
+// own validation with the job a lab submits.
+TEST_F(Lab, RealBoardDictionaryRendersAndValidates) {
+  fs::create_directories(out_ / "dispatcher" / "tmp");
+  const std::string devices = ZYM_SOURCE_DIR "/lab/devices";
+  const vb::Result rendered = vb::runProgram(
+      {"/usr/bin/python3", "-c",
+       "import jinja2, sys, yaml\n"
+       "env = jinja2.Environment(loader=jinja2.FileSystemLoader(sys.argv[1]), trim_blocks=True)\n"
+       "text = env.get_template('zym-board-01.jinja2').render()\n"
+       "open(sys.argv[2], 'w').write(text)\n"
+       "sys.exit(yaml.safe_load(text) != yaml.safe_load(open(sys.argv[1] + '/android-adb.yaml')))\n",
+       devices, out_ / "device.yaml"});
+  ASSERT_EQ(rendered.status, 0) << "the rendering differs from android-adb.yaml " << rendered.err;
+
   std::string job = readFile(ZYM_SOURCE_DIR "/lab/job.yaml");
   for (size_t at; (at = job.find("REPOSITORY")) != std::string::npos;)
     job.replace(at, 10, "https://git.example.com/zy-m.git");
   std::ofstream(out_ / "job.yaml") << job;
   std::ofstream(out_ / "dispatcher.yaml") << "dispatcher_ip: 127.0.0.1\n";
-  fs::create_directories(out_ / "dispatcher" / "tmp");
   // The dispatcher's working directory is the test's, as in scripts/lab.
   const vb::Result r = vb::runProgram(
       {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
-       "mount --bind \"$0/dispatcher\" /var/lib/lava/dispatcher && exec lava-run --validate --job-id 1 --output-dir \"$0/out\" "
-       "--device \"$1\" --dispatcher \"$0/dispatcher.yaml\" \"$0/job.yaml\"",
-       out_, ZYM_SOURCE_DIR "/lab/devices/android-adb.yaml"});
+       "mount --bind \"$0/dispatcher\" /var/lib/lava/dispatcher && exec lava-run --validate --job-id 1 "
+       "--output-dir \"$0/out\" --device \"$0/device.yaml\" --dispatcher \"$0/dispatcher.yaml\" \"$0/job.yaml\"",
+       out_});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   // lava-run logs on standard error.
   EXPECT_NE(r.err.find(R"({"case": "validate", "definition": "lava", "result": "pass"})"), std::string::npos) << r.err;
