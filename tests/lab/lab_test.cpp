@@ -116,6 +116,27 @@ TEST_F(Lab, HealthyBoardPassesItsCases) {
   EXPECT_NE(jobLog().find(R"({"case": "lxo-window", "definition": "3_display",)"), std::string::npos);
 }
 
+// The same definitions on a board reached as in a lab: served by `vboard
+// serve`, the dispatcher's console `adb -s 127.0.0.1:PORT shell` through an
+// adb server of the lab's own.
+TEST_F(Lab, AdbReachedBoardPassesItsCases) {
+  if (!fs::exists("/usr/bin/adb")) GTEST_SKIP() << "adb is not installed";
+  if (vb::runProgram({ZYM_BUILD_DIR "/vboard"}).err.find("vboard serve") == std::string::npos)
+    GTEST_SKIP() << "this build's vboard does not serve boards over adb";
+  const vb::Result r = vb::runProgram(command({"--via", "adb", "--families", "smoke,display,log", "1", "vn4830"}));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(readFile(out_ / "jobs" / "b1-vn4830" / "device.yaml").find("adb -s 127.0.0.1:"), std::string::npos);
+  const vb::Json board = results()["boards"][0];
+  std::set<std::string> reported;
+  for (const auto& [name, entry] : board["cases"].members()) {
+    reported.insert(name);
+    EXPECT_EQ(entry["result"].text(), "pass") << name;
+  }
+  EXPECT_EQ(reported, (std::set<std::string>{"version", "usage", "lxo-info", "lxo-window", "log-ans-planted",
+                                              "log-ans-clean"}));
+  EXPECT_EQ(processesIn(out_), std::vector<int>{});
+}
+
 // A board whose CPU governor refuses writes cannot reach its top frequency:
 // the read-back after -sys-set cpu high fails, the job says so, and the lab
 // fails; the other cases still pass.
