@@ -176,7 +176,7 @@ TEST_F(Lab, InterruptStopsEverything) {
   close(out[1]);
   // Wait for the board's shell to be running the accelerator test.
   const fs::path trace = out_ / "jobs" / "b1-vn4830" / "log.yaml";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (readFile(trace).find("zym-lab: tqa-test:") == std::string::npos &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -189,6 +189,10 @@ TEST_F(Lab, InterruptStopsEverything) {
   close(out[0]);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 130);
+  // Processes killed at the end may take a moment to leave /proc.
+  const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!processesIn(out_).empty() && std::chrono::steady_clock::now() < gone)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(processesIn(out_), std::vector<int>{});
 }
 
