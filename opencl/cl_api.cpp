@@ -6,12 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/chips.h"
+
 ClApi gCl;
 
 namespace {
-
-const char kMaliLibrary[] = "/vendor/lib/egl/libGLES_mali.so";
-const char kPvrLibrary[] = "/vendor/lib/libPVROCL.so";
 
 struct Entry {
   const char* name;
@@ -41,7 +40,7 @@ int SearchApi() {
   char platform[PROPERTY_VALUE_MAX];
   property_get("ro.board.platform", platform, "0");
   std::printf("load 32bit \n");
-  const char* path = std::strstr(platform, "4850") != nullptr ? kPvrLibrary : kMaliLibrary;
+  const char* path = chip_of_platform(platform).gpu->openclLibrary;
   // The board's 32-bit loader takes flags 0 as "now, local"; glibc wants
   // them spelt out.
   void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);

@@ -33,8 +33,8 @@ struct ClApi {
 
 extern ClApi gCl;
 
-// Opens the driver library of this board ("/vendor/lib/libPVROCL.so" when
-// ro.board.platform names a 4850, else "/vendor/lib/egl/libGLES_mali.so")
+// Opens the OpenCL driver library of the GPU of the chip ro.board.platform
+// names (common/chips.h)
 // and fills every empty slot. 0, or -1 after the failure was printed (the
 // library is closed again and no slot points into it).
 int SearchApi();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/chips.h"
 #include "opencl/cl_test.h"
 #include "opencl/cl_api.h"
 #include "opencl/cl_kernel.h"
@@ -52,14 +53,15 @@ cl_device_id* getCl_device_id(cl_platform_id platform) {
   return devices;
 }
 
-// The platform, then the printf callback and its buffer size, except on
-// vn4850 boards.
+// The platform, then the printf callback and its buffer size, unless the
+// chip's GPU takes none and the board names the chip by its id.
 void context_properties(cl_platform_id platform, cl_context_properties props[7]) {
   char board[PROPERTY_VALUE_MAX];
   property_get("ro.board.platform", board, "NONE");
   props[0] = CL_CONTEXT_PLATFORM;
   props[1] = reinterpret_cast<cl_context_properties>(platform);
-  if (std::strstr(board, "vn4850") != nullptr) {
+  const Chip& chip = chip_of_platform(board);
+  if (!chip.gpu->openclArmPrintf && std::strstr(board, chip.id) != nullptr) {
     props[2] = 0;
     return;
   }
