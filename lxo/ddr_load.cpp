@@ -10,6 +10,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "lxo/drm_objects.h"
+
 namespace {
 
 constexpr uint32_t kWidth = 320;
@@ -72,11 +74,8 @@ tqa_blit_req load_copy_request(int src_fd, int dst_fd, uint32_t width, uint32_t 
 void* tqa_thread(void* arg) {
   const uint32_t level = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(arg));
   // A descriptor of its own, apart from the display test's.
-  const int fd = drmOpen("velnor", nullptr);
-  if (fd < 0) {
-    std::fprintf(stderr, "failed to open velnor drm: %s\n", std::strerror(errno));
-    pthread_exit(nullptr);
-  }
+  const int fd = open_velnor();
+  if (fd < 0) pthread_exit(nullptr);
   const uint32_t height = level * kRowsPerLevel;
   std::fprintf(stderr, "Tqa memcpy %dx%d RGBA buffer \n", kWidth, height);
   DumbBuffer a, b;

@@ -154,11 +154,8 @@ int DisablePlanes(int fd, drmModePlaneRes* planes, uint32_t crtc_bit) {
 
 int lxo_set(win_cfg* windows, file_cfg* buffers, int count, int preset) {
   // The device stays open on every path: what was committed stays shown.
-  const int fd = drmOpen("velnor", nullptr);
-  if (fd < 0) {
-    std::fprintf(stderr, "failed to open velnor drm: %s\n", std::strerror(errno));
-    return fd;
-  }
+  const int fd = open_velnor();
+  if (fd < 0) return fd;
   int ret = drmSetClientCap(fd, DRM_CLIENT_CAP_UNIVERSAL_PLANES, 1);
   if (ret == 0) ret = drmSetClientCap(fd, DRM_CLIENT_CAP_ATOMIC, 1);
   if (ret != 0) {
