@@ -15,7 +15,7 @@ void dump_lxo_info() {
   drmSetClientCap(fd, DRM_CLIENT_CAP_ATOMIC, 1);
   lxo_resources* set = get_resources(fd);
   if (set != nullptr) {
-    print_resources(fd, *set);
+    print_resources(*set);
     free_resources(set);
   }
   drmClose(fd);
