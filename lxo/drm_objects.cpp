@@ -1,15 +1,6 @@
 #include "lxo/drm_objects.h"
 
-#include <errno.h>
-
-#include <cstdio>
 #include <cstring>
-
-int open_velnor() {
-  const int fd = drmOpen("velnor", nullptr);
-  if (fd < 0) std::fprintf(stderr, "failed to open velnor drm: %s\n", std::strerror(errno));
-  return fd;
-}
 
 std::vector<NamedProperty> named_properties(int fd, const drmModeObjectProperties& properties) {
   std::vector<NamedProperty> named;

@@ -28,11 +28,6 @@ using FbPtr = std::unique_ptr<drmModeFB, DrmFree<drmModeFB, drmModeFreeFB>>;
 using BlobPtr = std::unique_ptr<drmModePropertyBlobRes, DrmFree<drmModePropertyBlobRes, drmModeFreePropertyBlob>>;
 using AtomicReqPtr = std::unique_ptr<drmModeAtomicReq, DrmFree<drmModeAtomicReq, drmModeAtomicFree>>;
 
-// Opens the display driver "velnor"; when it cannot, reports that on
-// standard error ("failed to open velnor drm: ...") and returns the
-// negative result.
-int open_velnor();
-
 // One property of an object: its name, id and current value.
 struct NamedProperty {
   std::string name;

@@ -2,7 +2,7 @@
 
 #include <xf86drm.h>
 
-#include "lxo/drm_objects.h"
+#include "lxo/display_open.h"
 #include "lxo/lxo_info_model.h"
 #include "lxo/lxo_info_print.h"
 
