@@ -22,9 +22,8 @@ char* read_from_start(FILE* f, long length) {
   return buf;
 }
 
-// Opens a regular file for reading; nullptr for anything else. A directory
-// opens as a file too, with an end offset of 2^63-1: never size a buffer
-// by that.
+}  // namespace
+
 FILE* open_regular(const char* path) {
   FILE* f = std::fopen(path, "rb");
   struct stat st;
@@ -34,8 +33,6 @@ FILE* open_regular(const char* path) {
   }
   return f;
 }
-
-}  // namespace
 
 char* catFromNode(const char* path, int size, bool verbose) {
   FILE* f = open_regular(path);

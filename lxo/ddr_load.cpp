@@ -88,10 +88,7 @@ void* tqa_thread(void* arg) {
   }
   // A descriptor of its own, apart from the display test's.
   const int fd = open_load_device();
-  if (fd < 0) {
-    std::fprintf(stderr, "failed to open velnor drm: %s\n", std::strerror(errno));
-    pthread_exit(nullptr);
-  }
+  if (fd < 0) pthread_exit(nullptr);
   std::fprintf(stderr, "Tqa memcpy %dx%d RGBA buffer \n", kWidth, height);
   DumbBuffer a, b;
   if (!create_dumb(fd, kWidth, height, &a) || !create_dumb(fd, kWidth, height, &b)) pthread_exit(nullptr);

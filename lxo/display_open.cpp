@@ -1,7 +1,10 @@
 #include "lxo/display_open.h"
 
+#include <errno.h>
 #include <xf86drm.h>
 
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -11,14 +14,24 @@ std::mutex g_opening;
 
 }  // namespace
 
+int open_velnor() {
+  const int fd = drmOpen("velnor", nullptr);
+  if (fd < 0) {
+    const int error = errno;
+    std::fprintf(stderr, "failed to open velnor drm: %s\n", std::strerror(error));
+    errno = error;
+  }
+  return fd;
+}
+
 int open_scene_device() {
   const std::lock_guard<std::mutex> lock(g_opening);
-  return drmOpen("velnor", nullptr);
+  return open_velnor();
 }
 
 int open_load_device() {
   const std::lock_guard<std::mutex> lock(g_opening);
-  const int fd = drmOpen("velnor", nullptr);
+  const int fd = open_velnor();
   // Not master (the scene's file or another program is): nothing to give up.
   if (fd >= 0) drmDropMaster(fd);
   return fd;

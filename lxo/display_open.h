@@ -6,6 +6,9 @@
 // the scene's file is master whichever thread opens first.
 #pragma once
 
-// drmOpen("velnor"): the descriptor, or negative with errno set.
+// drmOpen("velnor"): the descriptor, or negative with errno set after
+// "failed to open velnor drm: ..." on standard error.
 int open_scene_device();
 int open_load_device();
+// The same for the display dump, which only reads.
+int open_velnor();

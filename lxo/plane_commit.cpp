@@ -156,10 +156,7 @@ int DisablePlanes(int fd, drmModePlaneRes* planes, uint32_t crtc_bit) {
 int lxo_set(win_cfg* windows, file_cfg* buffers, int count, int preset) {
   // The device stays open on every path: what was committed stays shown.
   const int fd = open_scene_device();
-  if (fd < 0) {
-    std::fprintf(stderr, "failed to open velnor drm: %s\n", std::strerror(errno));
-    return fd;
-  }
+  if (fd < 0) return fd;
   int ret = drmSetClientCap(fd, DRM_CLIENT_CAP_UNIVERSAL_PLANES, 1);
   if (ret == 0) ret = drmSetClientCap(fd, DRM_CLIENT_CAP_ATOMIC, 1);
   if (ret != 0) {

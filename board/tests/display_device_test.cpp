@@ -14,12 +14,11 @@
 #include "harness/board.h"
 #include "harness/json.h"
 #include "harness/png.h"
+#include "harness/profile.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
-
-const char* const kChips[] = {"vn4810", "vn4820", "vn4830", "vn4840", "vn4850", "vn4860c", "vn487x"};
 
 constexpr uint32_t kNv12 = 0x3231564e, kNv21 = 0x3132564e;
 
@@ -49,10 +48,10 @@ bool lists(const vb::Json& plane, uint32_t format) {
 std::string s16(int pixels) { return std::to_string(static_cast<int64_t>(pixels) << 16); }
 
 TEST(DisplayDevice, DrmInfoListsItOnEveryChipWithAPlaneForEachWindowNumber) {
-  for (const char* chip : kChips) {
+  for (const std::string& chip : vb::profileChips()) {
     SCOPED_TRACE(chip);
     vb::Board board(chip);
-    const vb::Json d = drmInfo(board, std::string(chip) == "vn4850" ? kUnreadableConnector : "");
+    const vb::Json d = drmInfo(board, chip == "vn4850" ? kUnreadableConnector : "");
     EXPECT_EQ(d["driver"]["name"].text(), "velnor");
     const vb::Json& hdmi = withId(d["connectors"], 91);
     EXPECT_EQ(hdmi["status"].integer(), 1);
