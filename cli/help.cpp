@@ -1,67 +1,29 @@
 #include "cli/help.h"
 
+#include <string>
+
+#include "cli/commands.h"
+
 const char* const kVersion = "v2.0";
 
-// The help text, line by line, exactly as the tool has always printed it.
-const char* const helpStr =
+namespace {
+
+// The chips and releases, and the options that are no command.
+const char kGeneralLines[] =
     "Adapter type:VN4830(8.1 9.0 10.0 11.0),VN4820(7.1 8.1 9.0 10.0 11.0),VN4810(7.1 8.1 9.0 10.0 11.0)\n"
     "\t     VN4840(8.1 9.0 10.0 11.0),VN4860C(8.1 9.0 10.0 11.0), VN4850(7.1 8.1 9.0 10.0 11.0) VN487x(10.0 11.0)\n"
     "Usage:\n"
     "\t-h/help\tDisplays this help message\n"
     "\t-v/version\tShow the version of the zy-m\n"
-    "\t-i\tThe name of the input image for test\n"
-    "\t-tqa\tThe TQA test \n"
-    "\t\t  [info] call tqa infomation\n"
-    "\t\t  [test] call tqa test case\n"
-    "\t\t  [perf] call tqa performance test\n"
-    "\t\t  [demo] call tqa fast demo see more detail in zy-m.md\n"
-    "\t-lxo\tThe LXO test \n"
-    "\t\t  [-p] Print lxo information\n"
-    "\t\t  [-w] <win_id>@<crtc_id>:<left>,<top>,<w>,<h>:<left>,<top>,<w>,<h>[#zpos][@<format>]\n"
-    "\t\t  [-f] <w>x<h>[@<format>][#<file_1path>]\n"
-    "\t\t  [-d] Level : Increase system bandwidth\n"
-    "\t\t  [-c] Chip type : vn4810 vn4830 vn4850 vn4840 vn4820 vn4880 vn4890\n"
-    "\t\t  [-h] Help\n"
-    "\t-gpu\tThe GPU test \n"
-    "\t\t  [perf] gpu performace test\n"
-    "\t\t  [max-fps] max fps for GPU test\n"
-    "\t\t  [max-load] max load for GPU test\n"
-    "\t\t    [-scan-freq] Scan gpu freq mod\n"
-    "\t\t    [1~10000s] Specify test time in seconds\n"
-    "\t\t  [max-load-bg] max load for GPU test,run on background\n"
-    "\t\t    [1~10000s] Specify test time in seconds\n"
-    "\t\t  [gles11] GLES 1.1 API for GPU test\n"
-    "\t\t  [gles20] GLES 2.0 API for GPU test\n"
-    "\t\t  [gles30] GLES 3.0 API for GPU test\n"
-    "\t-cl\tThe openCL test \n"
-    "\t-vk\tThe Vulkan test \n"
-    "\t\t  [info] vulkan infomation \n"
-    "\t\t  [test] vulkan test \n"
-    "\t-ext\tExecute external apply \n"
-    "\t\t  Example:'zy-m -ext vn-msch-probe-3 -c vn4810 -f 800'\n"
-    "\t-dump-info\tDump system information \n"
-    "\t\t\t  <num> <-hwc> Dump num times when the problem reappear\n"
-    "\t-io-qos  \tGet or set io priority \n"
-    "\t\t\t  [get] you can get the io priority\n"
-    "\t\t\t  [set] [io_num] [pri_num]  Example:'zy-m -io-qos set 4 1'\n"
-    "\t-hwc  \tHWC related configuration \n"
-    "\t-vol  \tGet or set voltage \n"
-    "\t\t\t  [get] you can get the voltage\n"
-    "\t\t\t  [set] [vdd_num] [voltage]  Example:'zy-m -vol set 2 800000'\n"
-    "\t-log-ans\tSearch for typical error logs for issues(especially no boot animation) and give advices \n"
-    "\t-sys-set\tSet system cpu gpu ddr frequency \n"
-    "\t\t\t  [perf] cpu gpu ddr set the max freq\n"
-    "\t\t\t  [info] print current cpu gpu ddr freq\n"
-    "\t\t\t  [reset]  cpu gpu ddr restore dynamic frequency mode\n"
-    "\t\t\t  [gpu]    cpu and ddr set the max freq,gpu change freq\n"
-    "\t\t\t    [high] cpu and ddr set the max freq,gpu set max freq\n"
-    "\t\t\t    [mid]  cpu and ddr set the max freq,gpu set mid freq\n"
-    "\t\t\t    [low]  cpu and ddr set the max freq,gpu set low freq\n"
-    "\t\t\t  [ddr]    cpu and gpu set the max freq,ddr change freq\n"
-    "\t\t\t    [high] cpu and gpu set the max freq,ddr set max freq\n"
-    "\t\t\t    [mid]  cpu and gpu set the max freq,ddr set mid freq\n"
-    "\t\t\t    [low]  cpu and gpu set the max freq,ddr set low freq\n"
-    "\t\t\t  [cpu]    ddr and gpu set the max freq,cpu change freq\n"
-    "\t\t\t    [high] ddr and gpu set the max freq,cpu set max freq\n"
-    "\t\t\t    [mid]  ddr and gpu set the max freq,cpu set mid freq\n"
-    "\t\t\t    [low]  ddr and gpu set the max freq,cpu set low freq\n";
+    "\t-i\tThe name of the input image for test\n";
+
+}  // namespace
+
+const char* help_text() {
+  static const std::string text = [] {
+    std::string all = kGeneralLines;
+    for (int i = 0; i < kCommandCount; ++i) all += kCommands[i].help;
+    return all;
+  }();
+  return text.c_str();
+}

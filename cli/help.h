@@ -2,4 +2,7 @@
 #pragma once
 
 extern const char* const kVersion;
-extern const char* const helpStr;
+
+// The help text: the lines of the general options, then each command's
+// lines in the order of the registry (cli/commands.h).
+const char* help_text();

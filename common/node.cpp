@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/numbers.h"
+#include "common/restore_on_stop.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ char* read_from_start(FILE* f, long length) {
   return buf;
 }
 
-// Opens a regular file for reading; nullptr for anything else. A directory
-// opens as a file too, with an end offset of 2^63-1: never size a buffer
-// by that.
+}  // namespace
+
 FILE* open_regular(const char* path) {
   FILE* f = std::fopen(path, "rb");
   struct stat st;
@@ -33,8 +33,6 @@ FILE* open_regular(const char* path) {
   }
   return f;
 }
-
-}  // namespace
 
 char* catFromNode(const char* path, int size, bool verbose) {
   FILE* f = open_regular(path);
@@ -73,6 +71,7 @@ int echoToNode(const char* value, const char* path) {
     std::printf("Could not write value : %s \n", value == nullptr ? "" : value);
     return -1;
   }
+  keep_node(path);
   FILE* f = std::fopen(path, "wb");
   if (f == nullptr) {
     std::printf("Could not open file : %s \n", path);

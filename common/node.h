@@ -37,6 +37,11 @@ struct WholeFile {
 // as a directory) or the allocation failure and returns no text.
 WholeFile read_whole_file(const char* path);
 
+// Opens a regular file for reading; nullptr for anything else. A directory
+// opens as a file too, with an end offset of 2^63-1: never size a buffer
+// by that.
+FILE* open_regular(const char* path);
+
 // Length of an open file from its end position (0 when unknown, as for
 // /proc files).
 long file_length(FILE* f);

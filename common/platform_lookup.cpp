@@ -6,11 +6,6 @@
 
 #include "common/chips.h"
 
-int platformId = -1;
-const char* const* qosLines = nullptr;
-int qosLineCount = 0;
-int gpuLineTag = -1;
-
 PlatformRow platform_row(int id) {
   for (int c = 0; c < kChipCount; ++c) {
     const Chip& chip = kChips[c];
@@ -29,33 +24,33 @@ int find_platform_row(const char* platform, const char* sdk) {
   }
 }
 
-int getplatform() {
-  char platform[PROPERTY_VALUE_MAX];
+int getplatform(Platform* platform) {
+  char board[PROPERTY_VALUE_MAX];
   char sdk[PROPERTY_VALUE_MAX];
-  property_get("ro.board.platform", platform, "NONE");
+  property_get("ro.board.platform", board, "NONE");
   property_get("ro.vnsdk.version", sdk, "NONE");
-  int row = find_platform_row(platform, sdk);
+  int row = find_platform_row(board, sdk);
   // Nothing matched now: an earlier match stays in force.
   if (row != -1) {
-    platformId = row;
-    qosLines = platform_row(row).lines;
+    platform->id = row;
+    platform->qosLines = platform_row(row).lines;
   }
-  if (platformId == -1) return -1;
-  getLineTag();
-  return platformId;
+  if (platform->id == -1) return -1;
+  getLineTag(platform);
+  return platform->id;
 }
 
-void getLineTag() {
-  if (std::strstr(qosLines[0], "tag_END") != nullptr) {
-    qosLineCount = 0;
+void getLineTag(Platform* platform) {
+  const char* const* lines = platform->qosLines;
+  if (std::strstr(lines[0], "tag_END") != nullptr) {
+    platform->qosLineCount = 0;
     return;
   }
   int end = 0;
-  for (; std::strstr(qosLines[end], "tag_END") == nullptr; ++end) {
-    if (std::strstr(qosLines[end], "gpu") != nullptr ||
-        std::strstr(qosLines[end], "rogue") != nullptr) {
-      gpuLineTag = end;
+  for (; std::strstr(lines[end], "tag_END") == nullptr; ++end) {
+    if (std::strstr(lines[end], "gpu") != nullptr || std::strstr(lines[end], "rogue") != nullptr) {
+      platform->gpuLineTag = end;
     }
   }
-  qosLineCount = end / 3;
+  platform->qosLineCount = end / 3;
 }

@@ -2,16 +2,19 @@
 // line table.
 #pragma once
 
-// Row of the platform table that matched, -1 while none has.
-extern int platformId;
-// The matched row's bus-priority line table: groups of three texts (bus
-// master, platform device or "null", priority register address), ended by
-// an entry containing "tag_END".
-extern const char* const* qosLines;
-// Number of whole groups in qosLines.
-extern int qosLineCount;
-// Index in qosLines of the last entry naming the GPU device, -1 if none.
-extern int gpuLineTag;
+// What the look-up found; a command keeps its own and hands it on.
+struct Platform {
+  // Row of the platform table that matched, -1 while none has.
+  int id = -1;
+  // The matched row's bus-priority line table: groups of three texts (bus
+  // master, platform device or "null", priority register address), ended
+  // by an entry containing "tag_END".
+  const char* const* qosLines = nullptr;
+  // Number of whole groups in qosLines.
+  int qosLineCount = 0;
+  // Index in qosLines of the last entry naming the GPU device, -1 if none.
+  int gpuLineTag = -1;
+};
 
 // A row of the platform table: a chip (common/chips.h) with one of its
 // Android releases, in chip order and then release order.
@@ -28,8 +31,10 @@ PlatformRow platform_row(int id);
 // or -1.
 int find_platform_row(const char* platform, const char* sdk);
 
-// Looks the board up in the platform table; returns platformId or -1.
-int getplatform();
+// Looks the board up in the platform table and records the row and its
+// table in *platform (an earlier match stays when nothing matches now);
+// returns the row or -1.
+int getplatform(Platform* platform);
 
 // Sets qosLineCount and gpuLineTag from qosLines.
-void getLineTag();
+void getLineTag(Platform* platform);

@@ -17,7 +17,14 @@ const char* const zy_m_path_voltage = "/data/zy-m-file/vol";
 const char* const zy_m_path_tqa = "/data/zy-m-file/tqa";
 const char* const zy_m_path_ext = "/data/zy-m-file/ext";
 
-int kernel_4_19 = 0;
+namespace {
+
+// Set once, at start-up, by runKernel.
+bool kernel_4_19 = false;
+
+}  // namespace
+
+bool kernel_is_4_19() { return kernel_4_19; }
 
 void make_work_dirs() {
   static const char* const kDirs[] = {zy_m_path, zy_m_path_dumpInfo, zy_m_path_sysSet, zy_m_path_vk};
@@ -32,5 +39,5 @@ void runKernel() {
   if (!run_capture(path, "cat /proc/version > %s/kernel_version", zy_m_path)) return;
   WholeFile file = read_whole_file(path);
   if (file.status == WholeFile::kRead && std::strstr(file.text.get(), "Linux version 4.19") != nullptr)
-    kernel_4_19 = 1;
+    kernel_4_19 = true;
 }

@@ -10,11 +10,12 @@ extern const char* const zy_m_path_voltage;   // the regulator list
 extern const char* const zy_m_path_tqa;       // the accelerator demo's images
 extern const char* const zy_m_path_ext;       // external probe tools
 
-// 1 when the running kernel is a 4.19 kernel.
-extern int kernel_4_19;
+// Whether the running kernel is a 4.19 kernel, as runKernel found.
+bool kernel_is_4_19();
 
 // Creates the working directory and its dumpInfo, sysSet and vk folders.
 void make_work_dirs();
 
-// Copies /proc/version into kernel_version and sets kernel_4_19.
+// Copies /proc/version into kernel_version and notes whether the kernel is
+// a 4.19 kernel.
 void runKernel();

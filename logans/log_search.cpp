@@ -1,12 +1,33 @@
 #include "logans/log_search.h"
 
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <string_view>
 
 #include "logans/log_pieces.h"
 #include "logans/multi_search.h"
+
+namespace {
+
+// Where a SIGBUS during the search returns to: a mapped log lost bytes under
+// the search (the file shrank, or the disk failed to read them).
+sigjmp_buf* lost_bytes = nullptr;
+
+void on_lost_bytes(int) { siglongjmp(*lost_bytes, 1); }
+
+// Searches the pieces; false (errno set) when reading fails.
+bool search_pieces(const MultiSearch& automaton, LogPieces* pieces, int log_fd, MultiSearch::Matches* matches) {
+  LogPieces::Next next = LogPieces::Next::kEnd;
+  while (!matches->complete() && (next = pieces->next(log_fd)) == LogPieces::Next::kPiece) {
+    automaton.search(pieces->data(), pieces->size(), matches);
+  }
+  return matches->complete() || next != LogPieces::Next::kError;
+}
+
+}  // namespace
 
 RuleSearch search_log(const std::vector<LogRule>& rules, int log_fd, size_t piece_bytes) {
   std::vector<std::string_view> texts;
@@ -24,13 +45,23 @@ RuleSearch search_log(const std::vector<LogRule>& rules, int log_fd, size_t piec
   }
   posix_fadvise(log_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   MultiSearch::Matches matches(automaton);
-  LogPieces::Next next = LogPieces::Next::kEnd;
-  while (!matches.complete() && (next = pieces.next(log_fd)) == LogPieces::Next::kPiece) {
-    automaton.search(pieces.data(), pieces.size(), &matches);
+  sigjmp_buf target;
+  struct sigaction on_bus = {}, before = {};
+  on_bus.sa_handler = on_lost_bytes;
+  sigemptyset(&on_bus.sa_mask);
+  lost_bytes = &target;
+  sigaction(SIGBUS, &on_bus, &before);
+  volatile bool searched = false;
+  volatile int error = EIO;
+  if (sigsetjmp(target, 1) == 0) {
+    searched = search_pieces(automaton, &pieces, log_fd, &matches);
+    error = errno;
   }
-  if (!matches.complete() && next == LogPieces::Next::kError) {
+  sigaction(SIGBUS, &before, nullptr);
+  lost_bytes = nullptr;
+  if (!searched) {
     result.outcome = RuleSearch::Outcome::kReadFailed;
-    result.read_errno = errno;
+    result.read_errno = error;
     return result;
   }
   for (size_t i = 0; i < rules.size(); ++i) {

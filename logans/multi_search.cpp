@@ -45,7 +45,6 @@ struct MultiSearch::Trie {
 
 MultiSearch::MultiSearch(const std::vector<std::string_view>& patterns, size_t row_bytes)
     : pattern_count_(patterns.size()) {
-  tails_.resize(patterns.size());
   std::vector<std::string_view> heads(patterns.size());
   std::vector<uint32_t> order;
   for (size_t id = 0; id < patterns.size(); ++id) {
@@ -56,7 +55,11 @@ MultiSearch::MultiSearch(const std::vector<std::string_view>& patterns, size_t r
       continue;
     }
     heads[id] = p.substr(0, kAutomatonDepth);
-    if (p.size() > kAutomatonDepth) tails_[id] = std::string(p.substr(kAutomatonDepth));
+    if (p.size() > kAutomatonDepth) {
+      if (long_of_.empty()) long_of_.assign(patterns.size(), kNone);
+      long_of_[id] = static_cast<uint32_t>(longs_.size());
+      longs_.push_back({std::string(p), TwoWay(p)});
+    }
     order.push_back(static_cast<uint32_t>(id));
   }
   std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return heads[a] < heads[b]; });
@@ -96,7 +99,7 @@ MultiSearch::MultiSearch(const std::vector<std::string_view>& patterns, size_t r
     std::stable_sort(by_depth.begin(), by_depth.end(), [&](uint32_t a, uint32_t b) { return depth[a] < depth[b]; });
     link_failures(by_depth);
 
-    for (std::string_view& head : heads) head = head.substr(0, StartFilter::kWidth);
+    for (std::string_view& head : heads) head = head.substr(0, StartFilter::kConfirmWidth);
     heads.erase(std::remove_if(heads.begin(), heads.end(), [](std::string_view h) { return h.empty(); }),
                 heads.end());
     filter_ = StartFilter(heads);
@@ -225,9 +228,9 @@ void MultiSearch::fill_rows(const std::vector<uint32_t>& by_depth) {
 }
 
 size_t MultiSearch::memory() const {
-  size_t bytes = sizeof *this;
-  for (const std::string& tail : tails_) bytes += tail.capacity();
-  bytes += tails_.capacity() * sizeof(std::string) + empty_patterns_.capacity() * sizeof(uint32_t);
+  size_t bytes = sizeof *this + filter_.memory();
+  for (const Long& pattern : longs_) bytes += pattern.text.capacity();
+  bytes += longs_.capacity() * sizeof(Long) + (long_of_.capacity() + empty_patterns_.capacity()) * sizeof(uint32_t);
   bytes += kind_.capacity() + label_.capacity() + edge_byte_.capacity();
   bytes += (failure_.capacity() + edges_at_.capacity() + out_pattern_.capacity() + edge_target_.capacity() +
             rows_.capacity()) *

@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "logans/start_filter.h"
+#include "logans/two_way.h"
 
 // An Aho-Corasick automaton over all patterns at once, so that the cost of a
 // search grows with the text's length and not with the number of patterns.
 //
 // Memory follows the patterns' size. The automaton holds the first
-// kAutomatonDepth bytes of each pattern; a longer pattern's remaining bytes
-// are compared where its head was found (so a long pattern whose head recurs
-// in the text without its rest costs a comparison each time, until it is
-// found; the search is otherwise linear). States are numbered chain by chain
+// kAutomatonDepth bytes of each pattern; where the head of a longer pattern
+// is found, the whole pattern is looked for by two-way matching over the
+// next twice its length, and the starts that window covered are not looked
+// at again, so that a head recurring in the text without its rest costs no
+// more than the text's length (times the number of long patterns sharing
+// that head). States are numbered chain by chain
 // (a run of states with one child each gets consecutive numbers), and only
 // the first states, where a scan spends nearly all its time, get a complete
 // row of transitions over byte classes; the others keep their own edges and
@@ -56,6 +59,14 @@ class MultiSearch {
     // Per state: every pattern it ends, through its failure links too, was
     // found; reaching it again has nothing to add.
     std::vector<uint8_t> settled_;
+    // Per long pattern: in the text searched last, its starts before `from`
+    // are known not to hold it.
+    struct Window {
+      uint64_t text = 0;
+      size_t from = 0;
+    };
+    std::vector<Window> windows_;
+    uint64_t text_ = 0;  // counts the texts searched
   };
 
   // Records in `matches` every pattern that occurs in text[0, length) as an
@@ -84,12 +95,21 @@ class MultiSearch {
   // The trie's own edge for `byte`, or kNone.
   uint32_t go(uint32_t state, unsigned char byte) const;
   void report(uint32_t state, const unsigned char* text, size_t at, size_t length, Matches* matches) const;
+  // Looks for the long pattern whose head ends at text[at - 1].
+  bool long_found(uint32_t id, const unsigned char* text, size_t at, size_t length, Matches* matches) const;
 
   size_t pattern_count_ = 0;
   size_t longest_ = 0;
   std::vector<uint32_t> empty_patterns_;
-  // Beyond kAutomatonDepth bytes: the rest of each long pattern, by id.
-  std::vector<std::string> tails_;
+  // Patterns longer than kAutomatonDepth bytes, whole, with their finders;
+  // long_of_[id] is the pattern's place among them (kNone for the others,
+  // and empty when there are none).
+  struct Long {
+    std::string text;
+    TwoWay finder;
+  };
+  std::vector<Long> longs_;
+  std::vector<uint32_t> long_of_;
 
   static constexpr uint32_t kNone = 0xffffffffu;
   // Per state, kind_ holds these flags and, with kShallow, the depth.

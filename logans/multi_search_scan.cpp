@@ -33,7 +33,8 @@ size_t same_prefix(const unsigned char* a, const unsigned char* b, size_t n) {
 MultiSearch::Matches::Matches(const MultiSearch& automaton)
     : found_(automaton.pattern_count_, false),
       remaining_(automaton.pattern_count_),
-      settled_(automaton.kind_.size(), 0) {
+      settled_(automaton.kind_.size(), 0),
+      windows_(automaton.longs_.size()) {
   for (uint32_t id : automaton.empty_patterns_) mark(id);
 }
 
@@ -63,9 +64,25 @@ uint32_t MultiSearch::step(uint32_t state, unsigned char byte) const {
   }
 }
 
+bool MultiSearch::long_found(uint32_t id, const unsigned char* text, size_t at, size_t length,
+                             Matches* matches) const {
+  const Long& pattern = longs_[long_of_[id]];
+  Matches::Window& window = matches->windows_[long_of_[id]];
+  const size_t start = at - kAutomatonDepth;
+  if (window.text == matches->text_ && start < window.from) return false;
+  // The window holds every start from here to one pattern length on; where
+  // the text ends first, every start the text has room for.
+  const size_t size = pattern.text.size();
+  const size_t span = std::min(length - start, 2 * size);
+  if (pattern.finder.find(pattern.text, text + start, span) != TwoWay::kNone) return true;
+  window.text = matches->text_;
+  window.from = span == length - start ? length : start + span - size + 1;
+  return false;
+}
+
 // Records the patterns that end at text[at - 1]: the state's own and those
 // of its failure path. A pattern longer than the automaton's depth counts
-// when the rest of it follows in the text.
+// when the whole of it is found from there on.
 void MultiSearch::report(uint32_t state, const unsigned char* text, size_t at, size_t length,
                          Matches* matches) const {
   uint32_t path[kAutomatonDepth + 1];
@@ -75,10 +92,7 @@ void MultiSearch::report(uint32_t state, const unsigned char* text, size_t at, s
     for (int32_t o = own_[s]; o >= 0; o = out_next_[o]) {
       uint32_t id = out_pattern_[o];
       if (matches->found_[id]) continue;
-      const std::string& tail = tails_[id];
-      if (tail.empty() || (tail.size() <= length - at && std::memcmp(text + at, tail.data(), tail.size()) == 0)) {
-        matches->mark(id);
-      }
+      if (long_of_.empty() || long_of_[id] == kNone || long_found(id, text, at, length, matches)) matches->mark(id);
     }
   }
   // A state is settled when its own patterns and those of the states after
@@ -95,6 +109,7 @@ void MultiSearch::report(uint32_t state, const unsigned char* text, size_t at, s
 
 void MultiSearch::search(const char* chars, size_t length, Matches* matches) const {
   if (matches->complete()) return;
+  ++matches->text_;
   const auto* text = reinterpret_cast<const unsigned char*>(chars);
   const uint32_t* rows = rows_.data();
   const uint8_t* class_of = class_of_;

@@ -19,18 +19,36 @@ std::unique_ptr<T[]> array_of(int count) {
   return std::unique_ptr<T[]>(new (std::nothrow) T[count > 0 ? count : 0]);
 }
 
-// Reads an object's properties and their descriptions; false when out of
-// memory.
+// Reads the blobs a blob property lists and the one its value names; false
+// when out of memory.
+bool read_blobs(int fd, const drmModePropertyRes& description, uint64_t value, PropertyBlobs* blobs) {
+  blobs->listed = array_of<BlobPtr>(description.count_blobs);
+  if (!blobs->listed) return false;
+  for (int i = 0; i < description.count_blobs; ++i)
+    blobs->listed[i].reset(drmModeGetPropertyBlob(fd, description.blob_ids[i]));
+  blobs->value.reset(drmModeGetPropertyBlob(fd, static_cast<uint32_t>(value)));
+  return true;
+}
+
+// Reads an object's properties, their descriptions and blobs; false when
+// out of memory.
 bool read_properties(int fd, uint32_t id, uint32_t type, const char* kind, PropertyList* properties) {
   properties->list.reset(drmModeObjectGetProperties(fd, id, type));
   if (!properties->list) {
     std::fprintf(stderr, "could not get %s %i properties: %s\n", kind, static_cast<int>(id), std::strerror(errno));
     return true;
   }
-  properties->descriptions = array_of<PropertyPtr>(static_cast<int>(properties->list->count_props));
-  if (!properties->descriptions) return false;
-  for (uint32_t i = 0; i < properties->list->count_props; ++i)
+  const int count = static_cast<int>(properties->list->count_props);
+  properties->descriptions = array_of<PropertyPtr>(count);
+  properties->blobs = array_of<PropertyBlobs>(count);
+  if (!properties->descriptions || !properties->blobs) return false;
+  for (int i = 0; i < count; ++i) {
     properties->descriptions[i].reset(drmModeGetProperty(fd, properties->list->props[i]));
+    const drmModePropertyRes* description = properties->descriptions[i].get();
+    if (description != nullptr && is_kind(*description, DRM_MODE_PROP_BLOB) &&
+        !read_blobs(fd, *description, properties->list->prop_values[i], &properties->blobs[i]))
+      return false;
+  }
   return true;
 }
 

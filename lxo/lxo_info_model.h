@@ -6,12 +6,20 @@
 
 #include "lxo/drm_objects.h"
 
-// An object's property list and the description of each property; the
-// list is null when it could not be read, a description when that one
-// could not.
+// The blobs of a blob property: one per blob id its description lists,
+// and the one its value names; null where the device gave none.
+struct PropertyBlobs {
+  std::unique_ptr<BlobPtr[]> listed;
+  BlobPtr value;
+};
+
+// An object's property list, the description of each property and the
+// blobs of each blob property; the list is null when it could not be
+// read, a description when that one could not.
 struct PropertyList {
   PropertiesPtr list;
   std::unique_ptr<PropertyPtr[]> descriptions;
+  std::unique_ptr<PropertyBlobs[]> blobs;
 };
 
 struct CrtcEntry {
@@ -40,8 +48,8 @@ struct lxo_resources {
   std::unique_ptr<PlaneEntry[]> planes;
 };
 
-// Reads every object of the device, reporting each one that cannot be read
-// on standard error. nullptr when the resources cannot be read (reported)
+// Reads every object of the device, with every property and blob the dump
+// prints, reporting each object that cannot be read on standard error. nullptr when the resources cannot be read (reported)
 // or memory runs out.
 lxo_resources* get_resources(int fd);
 

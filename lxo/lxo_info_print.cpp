@@ -6,20 +6,15 @@
 
 namespace {
 
-// The kind test: the extended-kind field when it is set, else the flag bit.
-bool is_kind(const drmModePropertyRes& property, uint32_t kind) {
-  const uint32_t extended = property.flags & DRM_MODE_PROP_EXTENDED_TYPE;
-  return extended ? extended == kind : (property.flags & kind) != 0;
-}
-
-void print_properties(int fd, const PropertyList& properties, bool say_when_missing) {
+void print_properties(const PropertyList& properties, bool say_when_missing) {
   if (!properties.list) {
     if (say_when_missing) std::printf("  no properties found\n");
     return;
   }
   std::printf("  props:\n");
   for (uint32_t i = 0; i < properties.list->count_props; ++i)
-    dump_prop(fd, properties.descriptions[i].get(), properties.list->props[i], properties.list->prop_values[i]);
+    dump_prop(properties.descriptions[i].get(), &properties.blobs[i], properties.list->props[i],
+              properties.list->prop_values[i]);
 }
 
 void print_encoders(const lxo_resources& set) {
@@ -36,7 +31,7 @@ void print_encoders(const lxo_resources& set) {
   std::printf("\n");
 }
 
-void print_connectors(int fd, const lxo_resources& set) {
+void print_connectors(const lxo_resources& set) {
   std::printf("Connectors:\n");
   std::printf("id\tencoder\tstatus\t\tname\t\tsize (mm)\tmodes\tencoders\n");
   for (int i = 0; i < set.resources->count_connectors; ++i) {
@@ -54,12 +49,12 @@ void print_connectors(int fd, const lxo_resources& set) {
       std::printf("\tname refresh (Hz) hdisp hss hse htot vdisp vss vse vtot)\n");
       for (int j = 0; j < connector->count_modes; ++j) dump_mode(&connector->modes[j]);
     }
-    print_properties(fd, entry.properties, false);
+    print_properties(entry.properties, false);
   }
   std::printf("\n");
 }
 
-void print_crtcs(int fd, const lxo_resources& set) {
+void print_crtcs(const lxo_resources& set) {
   std::printf("CRTCs:\n");
   std::printf("id\tfb\tpos\tsize\n");
   for (int i = 0; i < set.resources->count_crtcs; ++i) {
@@ -68,12 +63,12 @@ void print_crtcs(int fd, const lxo_resources& set) {
     std::printf("%d\t%d\t(%d,%d)\t(%dx%d)\n", crtc->crtc_id, crtc->buffer_id, crtc->x, crtc->y, crtc->width,
                 crtc->height);
     dump_mode(&crtc->mode);
-    print_properties(fd, set.crtcs[i].properties, true);
+    print_properties(set.crtcs[i].properties, true);
   }
   std::printf("\n");
 }
 
-void print_planes(int fd, const lxo_resources& set) {
+void print_planes(const lxo_resources& set) {
   std::printf("Planes:\n");
   std::printf("id\tcrtc\tfb\tCRTC x,y\tx,y\tgamma size\tpossible crtcs\n");
   if (!set.plane_resources) return;
@@ -87,7 +82,7 @@ void print_planes(int fd, const lxo_resources& set) {
     for (uint32_t j = 0; j < plane->count_formats; ++j)
       std::printf(" %4.4s", reinterpret_cast<const char*>(&plane->formats[j]));
     std::printf("\n");
-    print_properties(fd, set.planes[i].properties, true);
+    print_properties(set.planes[i].properties, true);
   }
   std::printf("\n");
 }
@@ -110,24 +105,24 @@ void dump_mode(const drmModeModeInfo* mode) {
               mode->vsync_end, mode->vtotal, mode->clock);
   std::printf(" flags: ");
   const char* separator = "";
-  for (int bit = 0; bit < kModeFlagBits; ++bit) {
-    if (mode->flags & (1u << bit)) {
-      std::printf("%s%s", separator, mode_flag_name(bit));
+  for (const BitName& flag : kModeFlags) {
+    if (mode->flags & flag.bit) {
+      std::printf("%s%s", separator, flag.name);
       separator = ", ";
     }
   }
   std::printf("; type: ");
   separator = "";
-  for (int bit = 0; bit < kModeTypeBits; ++bit) {
-    if (mode->type & (1u << bit)) {
-      std::printf("%s%s", separator, mode_type_name(bit));
+  for (const BitName& type : kModeTypes) {
+    if (mode->type & type.bit) {
+      std::printf("%s%s", separator, type.name);
       separator = ", ";
     }
   }
   std::printf("\n");
 }
 
-void dump_prop(int fd, const drmModePropertyRes* description, uint32_t id, uint64_t value) {
+void dump_prop(const drmModePropertyRes* description, const PropertyBlobs* blobs, uint32_t id, uint64_t value) {
   std::printf("\t%d", id);
   if (description == nullptr) {
     std::printf("\n");
@@ -176,12 +171,12 @@ void dump_prop(int fd, const drmModePropertyRes* description, uint32_t id, uint6
   const bool blob = is_kind(p, DRM_MODE_PROP_BLOB);
   if (blob) {
     std::printf("\t\tblobs:\n");
-    for (int i = 0; i < p.count_blobs; ++i) dump_blob(fd, p.blob_ids[i]);
+    for (int i = 0; i < p.count_blobs; ++i) dump_blob(blobs != nullptr && blobs->listed ? blobs->listed[i].get() : nullptr);
     std::printf("\n");
   }
   std::printf("\t\tvalue:");
   if (blob) {
-    dump_blob(fd, static_cast<uint32_t>(value));
+    dump_blob(blobs != nullptr ? blobs->value.get() : nullptr);
   } else if (is_kind(p, DRM_MODE_PROP_SIGNED_RANGE)) {
     std::printf(" %lld\n", static_cast<long long>(value));
   } else {
@@ -197,19 +192,18 @@ void print_blob_bytes(const uint8_t* data, uint32_t length) {
   std::printf("\n");
 }
 
-void dump_blob(int fd, uint32_t blob_id) {
-  BlobPtr blob(drmModeGetPropertyBlob(fd, blob_id));
-  if (!blob) {
+void dump_blob(const drmModePropertyBlobRes* blob) {
+  if (blob == nullptr) {
     std::printf("\n");
     return;
   }
   print_blob_bytes(static_cast<const uint8_t*>(blob->data), blob->length);
 }
 
-void print_resources(int fd, const lxo_resources& set) {
+void print_resources(const lxo_resources& set) {
   print_encoders(set);
-  print_connectors(fd, set);
-  print_crtcs(fd, set);
-  print_planes(fd, set);
+  print_connectors(set);
+  print_crtcs(set);
+  print_planes(set);
   print_fbs(set);
 }

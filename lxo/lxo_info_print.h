@@ -1,4 +1,5 @@
-// The display dump's tables, printed on standard output.
+// The display dump's tables, printed on standard output from what was
+// gathered (lxo/lxo_info_model.h): nothing here reads the device.
 #pragma once
 
 #include <xf86drmMode.h>
@@ -11,13 +12,14 @@
 void dump_mode(const drmModeModeInfo* mode);
 
 // One property: its id, then (with a description) its name, kinds,
-// possible values and current value. Blobs are fetched from the device.
-void dump_prop(int fd, const drmModePropertyRes* description, uint32_t id, uint64_t value);
+// possible values and current value. A blob property's blobs are those
+// gathered with it (nullptr: none could be read).
+void dump_prop(const drmModePropertyRes* description, const PropertyBlobs* blobs, uint32_t id, uint64_t value);
 
 // A blob's bytes in hexadecimal, 16 to an indented row; a line end only
-// when the blob cannot be read.
-void dump_blob(int fd, uint32_t blob_id);
+// for no blob (one that could not be read).
+void dump_blob(const drmModePropertyBlobRes* blob);
 void print_blob_bytes(const uint8_t* data, uint32_t length);
 
 // The whole dump: encoders, connectors, CRTCs, planes, framebuffers.
-void print_resources(int fd, const lxo_resources& set);
+void print_resources(const lxo_resources& set);

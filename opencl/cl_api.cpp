@@ -3,23 +3,21 @@
 #include <cutils/properties.h>
 #include <dlfcn.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
-ClApi gCl;
+#include "common/chips.h"
 
 namespace {
 
-const char kMaliLibrary[] = "/vendor/lib/egl/libGLES_mali.so";
-const char kPvrLibrary[] = "/vendor/lib/libPVROCL.so";
-
 struct Entry {
   const char* name;
-  int line;  // printed when the lookup fails
-  void** slot;
+  int line;       // printed when the lookup fails
+  size_t offset;  // of its slot in ClApi
 };
 
-#define ENTRY(fn, line) {"cl" #fn, line, reinterpret_cast<void**>(&gCl.fn)}
+#define ENTRY(fn, line) {"cl" #fn, line, offsetof(ClApi, fn)}
 const Entry kEntries[] = {
     ENTRY(GetPlatformIDs, 234),        ENTRY(GetDeviceIDs, 243),
     ENTRY(CreateContext, 252),         ENTRY(GetDeviceInfo, 261),
@@ -35,13 +33,18 @@ const Entry kEntries[] = {
 };
 #undef ENTRY
 
+// The slot of an entry point in the table.
+void** slot_of(ClApi* api, const Entry& entry) {
+  return reinterpret_cast<void**>(reinterpret_cast<char*>(api) + entry.offset);
+}
+
 }  // namespace
 
-int SearchApi() {
+int SearchApi(ClApi* api) {
   char platform[PROPERTY_VALUE_MAX];
   property_get("ro.board.platform", platform, "0");
   std::printf("load 32bit \n");
-  const char* path = std::strstr(platform, "4850") != nullptr ? kPvrLibrary : kMaliLibrary;
+  const char* path = chip_of_platform(platform).gpu->openclLibrary;
   // The board's 32-bit loader takes flags 0 as "now, local"; glibc wants
   // them spelt out.
   void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
@@ -51,11 +54,12 @@ int SearchApi() {
     return -1;
   }
   for (const Entry& entry : kEntries) {
-    if (*entry.slot != nullptr) continue;
-    *entry.slot = dlsym(library, entry.name);
-    if (*entry.slot == nullptr) {
+    void** slot = slot_of(api, entry);
+    if (*slot != nullptr) continue;
+    *slot = dlsym(library, entry.name);
+    if (*slot == nullptr) {
       std::printf(" can't not find line = %d target function in libGLES_mali.so \n", entry.line);
-      gCl = ClApi{};
+      *api = ClApi{};
       dlclose(library);
       return -1;
     }

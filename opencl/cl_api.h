@@ -6,7 +6,8 @@
 #include <CL/cl.h>
 #include <CL/cl_ext.h>
 
-// One slot per entry point, empty until SearchApi fills it.
+// One slot per entry point, empty until SearchApi fills it. The test keeps
+// its own table and hands it to each step.
 struct ClApi {
   decltype(&::clGetPlatformIDs) GetPlatformIDs;
   decltype(&::clGetDeviceIDs) GetDeviceIDs;
@@ -31,10 +32,8 @@ struct ClApi {
   decltype(&::clBuildProgram) BuildProgram;
 };
 
-extern ClApi gCl;
-
-// Opens the driver library of this board ("/vendor/lib/libPVROCL.so" when
-// ro.board.platform names a 4850, else "/vendor/lib/egl/libGLES_mali.so")
-// and fills every empty slot. 0, or -1 after the failure was printed (the
-// library is closed again and no slot points into it).
-int SearchApi();
+// Opens the OpenCL driver library of the GPU of the chip ro.board.platform
+// names (common/chips.h) and fills every empty slot of *api. 0, or -1
+// after the failure was printed (the library is closed again and no slot
+// points into it).
+int SearchApi(ClApi* api);

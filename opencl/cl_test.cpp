@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/chips.h"
 #include "opencl/cl_test.h"
 #include "opencl/cl_api.h"
 #include "opencl/cl_kernel.h"
@@ -26,10 +27,10 @@ void callback(const char* buffer, size_t length, size_t, void*) {
   std::fwrite(buffer, 1, length, stdout);
 }
 
-int getPlatform(cl_platform_id& platform) {
+int getPlatform(const ClApi& cl, cl_platform_id& platform) {
   platform = nullptr;
   cl_uint count = 0;
-  if (gCl.GetPlatformIDs(0, nullptr, &count) != CL_SUCCESS) {
+  if (cl.GetPlatformIDs(0, nullptr, &count) != CL_SUCCESS) {
     std::printf("Error: Getting platforms!\n");
     return -1;
   }
@@ -37,29 +38,30 @@ int getPlatform(cl_platform_id& platform) {
   cl_platform_id* platforms =
       static_cast<cl_platform_id*>(std::malloc(count * sizeof(cl_platform_id)));
   if (platforms == nullptr) return -1;
-  gCl.GetPlatformIDs(count, platforms, nullptr);
+  cl.GetPlatformIDs(count, platforms, nullptr);
   platform = platforms[0];
   std::free(platforms);
   return 0;
 }
 
-cl_device_id* getCl_device_id(cl_platform_id platform) {
+cl_device_id* getCl_device_id(const ClApi& cl, cl_platform_id platform) {
   cl_uint count = 0;
-  gCl.GetDeviceIDs(platform, CL_DEVICE_TYPE_GPU, 0, nullptr, &count);
+  cl.GetDeviceIDs(platform, CL_DEVICE_TYPE_GPU, 0, nullptr, &count);
   if (count == 0) return nullptr;
   cl_device_id* devices = static_cast<cl_device_id*>(std::malloc(count * sizeof(cl_device_id)));
-  if (devices != nullptr) gCl.GetDeviceIDs(platform, CL_DEVICE_TYPE_GPU, count, devices, nullptr);
+  if (devices != nullptr) cl.GetDeviceIDs(platform, CL_DEVICE_TYPE_GPU, count, devices, nullptr);
   return devices;
 }
 
-// The platform, then the printf callback and its buffer size, except on
-// vn4850 boards.
+// The platform, then the printf callback and its buffer size, unless the
+// chip's GPU takes none and the board names the chip by its id.
 void context_properties(cl_platform_id platform, cl_context_properties props[7]) {
   char board[PROPERTY_VALUE_MAX];
   property_get("ro.board.platform", board, "NONE");
   props[0] = CL_CONTEXT_PLATFORM;
   props[1] = reinterpret_cast<cl_context_properties>(platform);
-  if (std::strstr(board, "vn4850") != nullptr) {
+  const Chip& chip = chip_of_platform(board);
+  if (!chip.gpu->openclArmPrintf && std::strstr(board, chip.id) != nullptr) {
     props[2] = 0;
     return;
   }
@@ -71,29 +73,29 @@ void context_properties(cl_platform_id platform, cl_context_properties props[7])
 }
 
 // Prints the device's driver and OpenCL versions.
-void print_versions(cl_device_id device) {
+void print_versions(const ClApi& cl, cl_device_id device) {
   size_t maxGroup = 0;
   size_t maxItems[3] = {};
   cl_uint units = 0;
-  gCl.GetDeviceInfo(device, CL_DEVICE_MAX_WORK_GROUP_SIZE, sizeof maxGroup, &maxGroup, nullptr);
-  gCl.GetDeviceInfo(device, CL_DEVICE_MAX_WORK_ITEM_SIZES, sizeof maxItems, maxItems, nullptr);
-  gCl.GetDeviceInfo(device, CL_DEVICE_MAX_COMPUTE_UNITS, sizeof units, &units, nullptr);
+  cl.GetDeviceInfo(device, CL_DEVICE_MAX_WORK_GROUP_SIZE, sizeof maxGroup, &maxGroup, nullptr);
+  cl.GetDeviceInfo(device, CL_DEVICE_MAX_WORK_ITEM_SIZES, sizeof maxItems, maxItems, nullptr);
+  cl.GetDeviceInfo(device, CL_DEVICE_MAX_COMPUTE_UNITS, sizeof units, &units, nullptr);
   // A text that fills the buffer without its terminator is printed up to
   // the buffer's end.
   char text[128] = {};
-  gCl.GetDeviceInfo(device, CL_DRIVER_VERSION, sizeof text, text, nullptr);
+  cl.GetDeviceInfo(device, CL_DRIVER_VERSION, sizeof text, text, nullptr);
   std::printf("OpenCl version[%.*s]\n", static_cast<int>(sizeof text), text);
   std::memset(text, 0, sizeof text);
-  gCl.GetDeviceInfo(device, CL_DEVICE_VERSION, sizeof text, text, nullptr);
+  cl.GetDeviceInfo(device, CL_DEVICE_VERSION, sizeof text, text, nullptr);
   std::printf("OpenCl DV version[%.*s]\n", static_cast<int>(sizeof text), text);
 }
 
-void print_build_log(cl_program program, cl_device_id device) {
+void print_build_log(const ClApi& cl, cl_program program, cl_device_id device) {
   size_t size = 0;
-  gCl.GetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size);
+  cl.GetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, 0, nullptr, &size);
   char* log = static_cast<char*>(std::malloc(size + 1));
   if (log == nullptr) return;
-  gCl.GetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, size, log, nullptr);
+  cl.GetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, size, log, nullptr);
   log[size] = '\0';
   std::printf("%s\n", log);
   std::free(log);
@@ -101,38 +103,39 @@ void print_build_log(cl_program program, cl_device_id device) {
 
 // Waits for an enqueued command; a command that could not be enqueued has
 // no event to wait for.
-void wait_for(cl_event event) {
-  if (event != nullptr) gCl.WaitForEvents(1, &event);
+void wait_for(const ClApi& cl, cl_event event) {
+  if (event != nullptr) cl.WaitForEvents(1, &event);
 }
 
 }  // namespace
 
 int CLTest(int, char**) {
-  if (SearchApi() != 0) {
+  ClApi cl = {};
+  if (SearchApi(&cl) != 0) {
     std::printf("err: SearchAPI no found,OpenCL don't support  \n");
     return -1;
   }
   cl_platform_id platform = nullptr;
-  if (getPlatform(platform) != 0) {
+  if (getPlatform(cl, platform) != 0) {
     std::printf("OpenCL don't support \n");
     return -1;
   }
-  cl_device_id* devices = getCl_device_id(platform);
+  cl_device_id* devices = getCl_device_id(cl, platform);
   if (devices == nullptr) {
     std::printf("OpenCL fail \n");
     return -1;
   }
   cl_context_properties props[7];
   context_properties(platform, props);
-  cl_context context = gCl.CreateContext(props, 1, devices, nullptr, nullptr, nullptr);
-  print_versions(devices[0]);
-  cl_command_queue queue = gCl.CreateCommandQueue(context, devices[0], 0, nullptr);
+  cl_context context = cl.CreateContext(props, 1, devices, nullptr, nullptr, nullptr);
+  print_versions(cl, devices[0]);
+  cl_command_queue queue = cl.CreateCommandQueue(context, devices[0], 0, nullptr);
 
   const char* source = kernesouce;
   size_t length = std::strlen(kernesouce);
-  cl_program program = gCl.CreateProgramWithSource(context, 1, &source, &length, nullptr);
-  if (gCl.BuildProgram(program, 1, devices, nullptr, nullptr, nullptr) != CL_SUCCESS) {
-    print_build_log(program, devices[0]);
+  cl_program program = cl.CreateProgramWithSource(context, 1, &source, &length, nullptr);
+  if (cl.BuildProgram(program, 1, devices, nullptr, nullptr, nullptr) != CL_SUCCESS) {
+    print_build_log(cl, program, devices[0]);
     std::printf("OpenCL fail \n");
     std::free(devices);
     return -1;
@@ -149,31 +152,31 @@ int CLTest(int, char**) {
   }
   std::memset(input, kInputLevel, kInputBytes);
   TestTables tables = test_tables();
-  cl_mem inputBuffer = gCl.CreateBuffer(context, CL_MEM_READ_WRITE, kInputBytes, nullptr, nullptr);
+  cl_mem inputBuffer = cl.CreateBuffer(context, CL_MEM_READ_WRITE, kInputBytes, nullptr, nullptr);
   cl_mem outputBuffer =
-      gCl.CreateBuffer(context, CL_MEM_WRITE_ONLY, kOutputBytes, nullptr, nullptr);
-  cl_mem bandBuffer = gCl.CreateBuffer(context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
-                                       sizeof tables.bands, tables.bands, nullptr);
-  cl_mem centreBuffer = gCl.CreateBuffer(context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
-                                         sizeof tables.centres, tables.centres, nullptr);
+      cl.CreateBuffer(context, CL_MEM_WRITE_ONLY, kOutputBytes, nullptr, nullptr);
+  cl_mem bandBuffer = cl.CreateBuffer(context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
+                                      sizeof tables.bands, tables.bands, nullptr);
+  cl_mem centreBuffer = cl.CreateBuffer(context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
+                                        sizeof tables.centres, tables.centres, nullptr);
 
-  cl_kernel kernel = gCl.CreateKernel(program, "helloworld", nullptr);
-  gCl.SetKernelArg(kernel, 0, sizeof(cl_mem), &inputBuffer);
-  gCl.SetKernelArg(kernel, 1, sizeof(cl_mem), &outputBuffer);
-  gCl.SetKernelArg(kernel, 2, sizeof(cl_mem), &bandBuffer);
-  gCl.SetKernelArg(kernel, 3, sizeof(cl_mem), &centreBuffer);
+  cl_kernel kernel = cl.CreateKernel(program, "helloworld", nullptr);
+  cl.SetKernelArg(kernel, 0, sizeof(cl_mem), &inputBuffer);
+  cl.SetKernelArg(kernel, 1, sizeof(cl_mem), &outputBuffer);
+  cl.SetKernelArg(kernel, 2, sizeof(cl_mem), &bandBuffer);
+  cl.SetKernelArg(kernel, 3, sizeof(cl_mem), &centreBuffer);
 
   cl_event event = nullptr;
-  gCl.EnqueueWriteBuffer(queue, inputBuffer, CL_TRUE, 0, kInputBytes, input, 0, nullptr, &event);
-  wait_for(event);
+  cl.EnqueueWriteBuffer(queue, inputBuffer, CL_TRUE, 0, kInputBytes, input, 0, nullptr, &event);
+  wait_for(cl, event);
   std::memset(output, kOutputPreset, kOutputBytes);
   event = nullptr;
-  gCl.EnqueueNDRangeKernel(queue, kernel, 1, nullptr, &kWorkItems, nullptr, 0, nullptr, &event);
-  wait_for(event);
+  cl.EnqueueNDRangeKernel(queue, kernel, 1, nullptr, &kWorkItems, nullptr, 0, nullptr, &event);
+  wait_for(cl, event);
   event = nullptr;
-  gCl.EnqueueReadBuffer(queue, outputBuffer, CL_TRUE, 0, kOutputBytes, output, 0, nullptr,
-                        &event);
-  wait_for(event);
+  cl.EnqueueReadBuffer(queue, outputBuffer, CL_TRUE, 0, kOutputBytes, output, 0, nullptr,
+                       &event);
+  wait_for(cl, event);
 
   unsigned char verdict = output[kVerdictByte];
   if (verdict >= 118 && verdict <= 128) {
@@ -182,13 +185,13 @@ int CLTest(int, char**) {
     std::printf("OpenCL test fail,output[110]=%x \n", verdict);
   }
 
-  if (event != nullptr) gCl.ReleaseEvent(event);
-  gCl.ReleaseKernel(kernel);
-  gCl.ReleaseProgram(program);
-  gCl.ReleaseMemObject(inputBuffer);
-  gCl.ReleaseMemObject(outputBuffer);
-  gCl.ReleaseCommandQueue(queue);
-  gCl.ReleaseContext(context);
+  if (event != nullptr) cl.ReleaseEvent(event);
+  cl.ReleaseKernel(kernel);
+  cl.ReleaseProgram(program);
+  cl.ReleaseMemObject(inputBuffer);
+  cl.ReleaseMemObject(outputBuffer);
+  cl.ReleaseCommandQueue(queue);
+  cl.ReleaseContext(context);
   std::free(input);
   std::free(output);
   std::free(devices);

@@ -26,7 +26,9 @@ WholeFile capture_clk_lines(const char* pattern, const char* file) {
   return read_whole_file(path);
 }
 
-int clk_rate_field() { return kernel_4_19 ? 5 : 4; }
+int clk_rate_field_for(bool kernel419) { return kernel419 ? 5 : 4; }
+
+int clk_rate_field() { return clk_rate_field_for(kernel_is_4_19()); }
 
 int clk_row_rate(const char* row, int field) {
   int rate = 0;

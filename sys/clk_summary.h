@@ -10,7 +10,8 @@ WholeFile capture_clk_lines(const char* pattern, const char* file);
 
 // The word of a clock-summary row that holds the clock's rate, counting the
 // clock's name as 1: the fourth, the fifth on 4.19 kernels (which add a
-// column before the rate).
+// column before the rate); clk_rate_field is that of the running kernel.
+int clk_rate_field_for(bool kernel419);
 int clk_rate_field();
 
 // The rate of the clock whose summary row starts at `row`: its word

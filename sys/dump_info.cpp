@@ -60,15 +60,15 @@ int snapshot_count(const char* word) {
 // The GPU's devfreq device: the platform's GPU entry of the bus-priority
 // table, else (a table naming no GPU) the GPU platform device found in
 // sysfs, else empty.
-std::string gpu_device() {
-  if (gpuLineTag >= 0) return qosLines[gpuLineTag];
+std::string gpu_device(const Platform& platform) {
+  if (platform.gpuLineTag >= 0) return platform.qosLines[platform.gpuLineTag];
   char name[100] = "";
   get_gpu_string(name, sizeof name);
   return name;
 }
 
-// The signal that asked the dump to stop (a Ctrl-C, SIGTERM), 0 while none
-// has: checked after every shell line.
+// The signal that asked the dump to stop (a Ctrl-C, SIGTERM, a hang-up),
+// 0 while none has: checked after every shell line.
 int stopSignal = 0;
 
 bool stopped(int shellStatus) {
@@ -88,10 +88,10 @@ bool take_snapshot(int i, const std::vector<SnapshotFile>& files) {
 }
 
 // False when the dump was asked to stop before its end.
-bool take_files(int count) {
+bool take_files(const Platform& platform, int count) {
   for (const char* command : kSystemFiles)
     if (stopped(do_system(command, zy_m_path_dumpInfo))) return false;
-  std::vector<SnapshotFile> files = snapshot_files(gpu_device(), kernel_4_19 == 1);
+  std::vector<SnapshotFile> files = snapshot_files(gpu_device(platform), kernel_is_4_19());
   Progress progress("-dump-info");
   for (int i = 0; i < count; ++i) {
     progress.step("snapshot", i + 1, count);
@@ -166,22 +166,23 @@ std::vector<SnapshotFile> snapshot_files(const std::string& gpuDevice, bool kern
 }
 
 void dumpInfo_time(int count) {
-  if (getplatform() == -1) {
+  Platform platform;
+  if (getplatform(&platform) == -1) {
     std::printf("This platform is not supported... \n");
     return;
   }
-  PlatformRow row = platform_row(platformId);
-  std::printf("\nThe num_platform is :%d %s %s\n\nPlease wait about 1 minute...\n\n", platformId, row.chip,
+  PlatformRow row = platform_row(platform.id);
+  std::printf("\nThe num_platform is :%d %s %s\n\nPlease wait about 1 minute...\n\n", platform.id, row.chip,
               row.androidTag);
   if (!dump_dir_writable()) return;
-  // From here a Ctrl-C or SIGTERM stops the dump after its current line,
+  // From here a stop signal ends the dump after its current line,
   // and the composer-log properties are given back first.
   catch_stop_signals();
   if (hwcLogSwitch) {
     const char* const all[2] = {kHwcLogAll, kHwcLogAll};
     set_hwc_log(all);
   }
-  bool whole = take_files(count);
+  bool whole = take_files(platform, count);
   if (hwcLogSwitch) {
     if (whole) whole = !stopped(do_system("logcat -d > %s/logcat_later_hwc_debug.txt", zy_m_path_dumpInfo));
     const char* const saved[2] = {savedHwcLog[0], savedHwcLog[1]};

@@ -17,7 +17,8 @@ constexpr size_t kExtCommandSize = 100;
 }  // namespace
 
 int extern_apply(int argc, char** argv) {
-  if (getplatform() == -1) {
+  Platform platform;
+  if (getplatform(&platform) == -1) {
     std::printf("This platform is not supported... \n");
     return -1;
   }

@@ -11,21 +11,20 @@
 #include "common/capture.h"
 #include "common/fixed_format.h"
 #include "common/node.h"
-#include "common/platform_lookup.h"
 #include "common/shell.h"
 #include "common/work_dirs.h"
 
 namespace {
 
 // A master's three texts in the bus-priority line table.
-const char* module_name(int io) { return qosLines[io * 3]; }
-const char* device_name(int io) { return qosLines[io * 3 + 1]; }
-const char* register_address(int io) { return qosLines[io * 3 + 2]; }
+const char* module_name(const Platform& platform, int io) { return platform.qosLines[io * 3]; }
+const char* device_name(const Platform& platform, int io) { return platform.qosLines[io * 3 + 1]; }
+const char* register_address(const Platform& platform, int io) { return platform.qosLines[io * 3 + 2]; }
 
-bool has_device(int io) { return std::strstr(device_name(io), "null") == nullptr; }
+bool has_device(const Platform& platform, int io) { return std::strstr(device_name(platform, io), "null") == nullptr; }
 
-void power_ctl(int io, const char* word) {
-  do_system("echo %s > /sys/devices/platform/%s/power/control", word, device_name(io));
+void power_ctl(const Platform& platform, int io, const char* word) {
+  do_system("echo %s > /sys/devices/platform/%s/power/control", word, device_name(platform, io));
 }
 
 // Path of a file in the dump directory, or false (with a message) when it
@@ -43,28 +42,28 @@ bool dev_mem_readable() {
   return true;
 }
 
-void power_ctl_modules(const char* word) {
-  for (int io = 0; io < qosLineCount; ++io) {
-    if (has_device(io)) power_ctl(io, word);
+void power_ctl_modules(const Platform& platform, const char* word) {
+  for (int io = 0; io < platform.qosLineCount; ++io) {
+    if (has_device(platform, io)) power_ctl(platform, io, word);
   }
 }
 
-void io_qos_set(int io, int p) {
-  if (has_device(io)) power_ctl(io, "on");
+void io_qos_set(const Platform& platform, int io, int p) {
+  if (has_device(platform, io)) power_ctl(platform, io, "on");
   const int value = p | (p << 2);
-  const int status = do_system("io %s 0x%02x", register_address(io), value);
-  if (has_device(io)) power_ctl(io, "auto");
+  const int status = do_system("io %s 0x%02x", register_address(platform, io), value);
+  if (has_device(platform, io)) power_ctl(platform, io, "auto");
   // The io tool missing or failing wrote nothing.
   if (status != 0) {
     std::printf("\nERR:io_qos set failed !!!  \n");
-    std::printf("The command io %s 0x%02x failed with status %d\n", register_address(io), value,
+    std::printf("The command io %s 0x%02x failed with status %d\n", register_address(platform, io), value,
                 WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status));
     return;
   }
   std::printf("io_qos set SUCCESS !!!\n");
 }
 
-int get_io_priority() {
+int get_io_priority(const Platform& platform) {
   // Both listings are rewritten from empty files: a listing that cannot be
   // written this run is reported, never translated or shown as this run's.
   char listing[100], translated[100];
@@ -79,18 +78,18 @@ int get_io_priority() {
       return kListingNotWritten;
     return -1;
   }
-  power_ctl_modules("on");
-  for (int io = 0; io < qosLineCount; ++io) {
-    do_system("echo -e '[%d]: %15s: \\c' %s %s/io_priority.txt", io, module_name(io),
+  power_ctl_modules(platform, "on");
+  for (int io = 0; io < platform.qosLineCount; ++io) {
+    do_system("echo -e '[%d]: %15s: \\c' %s %s/io_priority.txt", io, module_name(platform, io),
               io == 0 ? ">" : ">>", zy_m_path_dumpInfo);
-    do_system("io %s >> %s/io_priority.txt ", register_address(io), zy_m_path_dumpInfo);
+    do_system("io %s >> %s/io_priority.txt ", register_address(platform, io), zy_m_path_dumpInfo);
   }
-  power_ctl_modules("auto");
-  return translate_io_priority() ? 0 : kListingNotWritten;
+  power_ctl_modules(platform, "auto");
+  return translate_io_priority(platform) ? 0 : kListingNotWritten;
 }
 
-void show_io_priority(const char* between) {
-  int status = get_io_priority();
+void show_io_priority(const Platform& platform, const char* between) {
+  int status = get_io_priority(platform);
   std::printf("%s", between);
   if (status != kListingNotWritten) do_system("cat %s/translate_io_priority.txt", zy_m_path_dumpInfo);
 }
@@ -122,7 +121,7 @@ int reading_priority(const std::string& entry) {
   return static_cast<int>(value & 3);
 }
 
-bool translate_io_priority() {
+bool translate_io_priority(const Platform& platform) {
   char path[100], translated[100];
   if (!dump_file(path, "io_priority.txt") || !dump_file(translated, "translate_io_priority.txt")) return false;
   WholeFile file = read_whole_file(path);
@@ -137,13 +136,14 @@ bool translate_io_priority() {
       !capture_line(translated, "echo  \"[io_num]: %15s:  io_mem_addr: pri_num \" >> %s/translate_io_priority.txt",
                     "NAME", zy_m_path_dumpInfo))
     return false;
-  std::vector<std::string> entries = split_readings(text, qosLineCount);
-  for (int io = 0; io < qosLineCount; ++io) {
+  std::vector<std::string> entries = split_readings(text, platform.qosLineCount);
+  for (int io = 0; io < platform.qosLineCount; ++io) {
     // A register whose reading failed has no priority to show.
     int priority = reading_priority(entries[io]);
     std::string shown = priority < 0 ? "unknown" : std::to_string(priority);
     if (!capture_line(translated, "echo -e '     [%d]: %15s:   %s:   %s ' >> %s/translate_io_priority.txt", io,
-                      module_name(io), register_address(io), shown.c_str(), zy_m_path_dumpInfo))
+                      module_name(platform, io), register_address(platform, io), shown.c_str(),
+                      zy_m_path_dumpInfo))
       return false;
   }
   return true;

@@ -17,22 +17,22 @@ namespace {
 const char kMismatch[] = "\nERR:io_qos input parameter didn't match ! ";
 
 // The help and the present priorities, after any error.
-void help_and_priorities() {
+void help_and_priorities(const Platform& platform) {
   std::printf(
       "\nHELP: \nget cmds: zy-m -io-qos get\nset cmds: zy-m -io-qos set [io_num] [pri_num]\n"
       "    demo: zy-m -io-qos set 4 1\n    demo: zy-m -io-qos set 0 0\n\n");
-  show_io_priority("");
+  show_io_priority(platform, "");
 }
 
 // Checks and carries out `set`; false when the help must follow.
-bool qos_set(const char* ioWord, const char* priWord) {
+bool qos_set(const Platform& platform, const char* ioWord, const char* priWord) {
   int io = qos_number(ioWord);
   int pri = qos_number(priWord);
   if (io == -1 || pri == -1) {
     std::printf("\nERR: parameter is illegal !\n io_num:%d pri_num:%d\n", io, pri);
     return false;
   }
-  if (io >= qosLineCount) {
+  if (io >= platform.qosLineCount) {
     std::printf("\nERR: io_num is illegal ! io_num:%d \n", io);
     return false;
   }
@@ -46,7 +46,7 @@ bool qos_set(const char* ioWord, const char* priWord) {
     std::printf("The file=%s cann't open \n", "/dev/mem");
     return true;
   }
-  io_qos_set(io, pri);
+  io_qos_set(platform, io, pri);
   return true;
 }
 
@@ -64,7 +64,8 @@ int qos_number(const char* word) {
 }
 
 int io_qos(int argc, char** argv) {
-  if (getplatform() == -1) {
+  Platform platform;
+  if (getplatform(&platform) == -1) {
     std::printf("This platform is not supported... \n");
     return -1;
   }
@@ -74,6 +75,7 @@ int io_qos(int argc, char** argv) {
     if (argc == 3) {
       std::printf("io_qos get... ");
       show_io_priority(
+          platform,
           "set cmds: zy-m -io-qos set [io_num] [pri_num]\n    demo: zy-m -io-qos set 4 1\n"
           "    demo: zy-m -io-qos set 0 0");
       return 0;
@@ -81,13 +83,13 @@ int io_qos(int argc, char** argv) {
     std::printf("%s", kMismatch);
   } else if (std::strcmp(argv[2], "set") == 0) {
     if (argc == 5) {
-      if (qos_set(argv[3], argv[4])) return 0;
+      if (qos_set(platform, argv[3], argv[4])) return 0;
     } else {
       std::printf("%s", kMismatch);
     }
   } else {
     std::printf("\nERR: io_num is illegal !\n");
   }
-  help_and_priorities();
+  help_and_priorities(platform);
   return -1;
 }

@@ -73,10 +73,10 @@ bool report_ddr_freq() {
   return true;
 }
 
-// The PowerVR GPU of the vn4850 reports its load through devfreq; the Mali
-// driver has a node of its own.
+// A PowerVR GPU reports its load through devfreq; the Mali driver has a
+// node of its own.
 bool report_utilisation(const char* platform, const char* gpu) {
-  const char* format = chip_of_platform(platform).powerVrGpu
+  const char* format = chip_of_platform(platform).gpu->devfreqLoad
                            ? "/sys/devices/platform/%s/devfreq/%s/load"
                            : "/sys/devices/platform/%s/utilisation";
   int percent = 0;

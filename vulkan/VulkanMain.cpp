@@ -11,13 +11,6 @@
 #include "vulkan/vk_entry.h"
 #include "vulkan/vk_info.h"
 
-VulkanDeviceState deviceState;
-VulkanSwapchainInfo swapchainInfo;
-VkBuffer vertexBuffer;
-VkDeviceMemory vertexMemory;
-VulkanPipelineState pipelineState;
-VulkanRenderState renderState;
-
 namespace {
 
 constexpr long kRunMs = 5001;
@@ -27,9 +20,9 @@ constexpr uint64_t kFrameWaitNs = 100000000;
 
 constexpr uint32_t kVersion1_0_0 = VK_MAKE_VERSION(1, 0, 0);
 
-void CreateRenderPass() {
+void CreateRenderPass(VulkanTest& test) {
   VkAttachmentDescription colour = {};
-  colour.format = swapchainInfo.format;
+  colour.format = test.swapchainInfo.format;
   colour.samples = VK_SAMPLE_COUNT_1_BIT;
   colour.loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
   colour.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
@@ -48,48 +41,48 @@ void CreateRenderPass() {
   create.pAttachments = &colour;
   create.subpassCount = 1;
   create.pSubpasses = &subpass;
-  vk_step(vkCreateRenderPass(deviceState.device, &create, nullptr, &renderState.renderPass), 711);
+  vk_step(vkCreateRenderPass(test.deviceState.device, &create, nullptr, &test.renderState.renderPass), 711);
 }
 
 // The command buffers are recorded once, one per swapchain image, and
 // replayed by every frame.
-void RecordCommandBuffers() {
+void RecordCommandBuffers(VulkanTest& test) {
   VkCommandPoolCreateInfo pool = {};
   pool.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
   pool.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
-  pool.queueFamilyIndex = deviceState.queueFamilyIndex;
-  vk_step(vkCreateCommandPool(deviceState.device, &pool, nullptr, &renderState.commandPool), 731);
+  pool.queueFamilyIndex = test.deviceState.queueFamilyIndex;
+  vk_step(vkCreateCommandPool(test.deviceState.device, &pool, nullptr, &test.renderState.commandPool), 731);
 
-  renderState.commandBufferCount = swapchainInfo.imageCount;
-  renderState.commandBuffers.assign(renderState.commandBufferCount, VK_NULL_HANDLE);
+  test.renderState.commandBufferCount = test.swapchainInfo.imageCount;
+  test.renderState.commandBuffers.assign(test.renderState.commandBufferCount, VK_NULL_HANDLE);
   VkCommandBufferAllocateInfo allocate = {};
   allocate.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
-  allocate.commandPool = renderState.commandPool;
+  allocate.commandPool = test.renderState.commandPool;
   allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-  allocate.commandBufferCount = renderState.commandBufferCount;
-  vk_step(vkAllocateCommandBuffers(deviceState.device, &allocate, renderState.commandBuffers.data()),
+  allocate.commandBufferCount = test.renderState.commandBufferCount;
+  vk_step(vkAllocateCommandBuffers(test.deviceState.device, &allocate, test.renderState.commandBuffers.data()),
           746);
 
-  for (uint32_t i = 0; i < renderState.commandBufferCount; ++i) {
-    VkCommandBuffer commands = renderState.commandBuffers[i];
+  for (uint32_t i = 0; i < test.renderState.commandBufferCount; ++i) {
+    VkCommandBuffer commands = test.renderState.commandBuffers[i];
     VkCommandBufferBeginInfo begin = {};
     begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
     vk_step(vkBeginCommandBuffer(commands, &begin), 758);
-    setImageLayout(commands, swapchainInfo.images[i], VK_IMAGE_LAYOUT_UNDEFINED,
+    setImageLayout(commands, test.swapchainInfo.images[i], VK_IMAGE_LAYOUT_UNDEFINED,
                    VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT,
                    VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT);
     VkRenderPassBeginInfo pass = {};
     pass.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
-    pass.renderPass = renderState.renderPass;
-    pass.framebuffer = swapchainInfo.framebuffers[i];
-    pass.renderArea = {{0, 0}, swapchainInfo.extent};
+    pass.renderPass = test.renderState.renderPass;
+    pass.framebuffer = test.swapchainInfo.framebuffers[i];
+    pass.renderArea = {{0, 0}, test.swapchainInfo.extent};
     pass.clearValueCount = 1;
     pass.pClearValues = &kClearColour;
     vkCmdBeginRenderPass(commands, &pass, VK_SUBPASS_CONTENTS_INLINE);
-    if (pipelineState.pipeline != VK_NULL_HANDLE) {
-      vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipelineState.pipeline);
+    if (test.pipelineState.pipeline != VK_NULL_HANDLE) {
+      vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, test.pipelineState.pipeline);
       VkDeviceSize offset = 0;
-      vkCmdBindVertexBuffers(commands, 0, 1, &vertexBuffer, &offset);
+      vkCmdBindVertexBuffers(commands, 0, 1, &test.vertexBuffer, &offset);
       vkCmdDraw(commands, 3, 1, 0, 0);
     }
     vkCmdEndRenderPass(commands);
@@ -97,13 +90,13 @@ void RecordCommandBuffers() {
   }
 }
 
-void CreateSyncObjects() {
+void CreateSyncObjects(VulkanTest& test) {
   VkFenceCreateInfo fence = {};
   fence.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
-  vk_step(vkCreateFence(deviceState.device, &fence, nullptr, &renderState.fence), 812);
+  vk_step(vkCreateFence(test.deviceState.device, &fence, nullptr, &test.renderState.fence), 812);
   VkSemaphoreCreateInfo semaphore = {};
   semaphore.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO;
-  vk_step(vkCreateSemaphore(deviceState.device, &semaphore, nullptr, &renderState.semaphore), 822);
+  vk_step(vkCreateSemaphore(test.deviceState.device, &semaphore, nullptr, &test.renderState.semaphore), 822);
 }
 
 }  // namespace
@@ -116,7 +109,7 @@ VkResult vk_step(VkResult result, int line) {
   return result;
 }
 
-bool InitVulkan(ANativeWindow* window) {
+bool InitVulkan(VulkanTest& test, ANativeWindow* window) {
   if (InitVulkan() == 0) {
     std::printf("Vulkan is unavailable, install vulkan and re-start");
     return false;
@@ -128,78 +121,78 @@ bool InitVulkan(ANativeWindow* window) {
   app.pEngineName = "tutorial";
   app.engineVersion = kVersion1_0_0;
   app.apiVersion = kVersion1_0_0;
-  CreateVulkanDevice(window, &app);
+  CreateVulkanDevice(test, window, &app);
   // Without a surface (no window: the compositor unreachable) or a device
   // there is nothing to build a swapchain on: the calls that follow would
   // be handed null objects.
-  if (deviceState.surface == VK_NULL_HANDLE || deviceState.device == VK_NULL_HANDLE) {
+  if (test.deviceState.surface == VK_NULL_HANDLE || test.deviceState.device == VK_NULL_HANDLE) {
     std::printf("\nvulkan test fail: no %s, nothing drawn \n",
-                deviceState.surface == VK_NULL_HANDLE ? "surface" : "device");
+                test.deviceState.surface == VK_NULL_HANDLE ? "surface" : "device");
     return false;
   }
-  CreateSwapChain();
-  CreateRenderPass();
-  CreateFrameBuffers(renderState.renderPass, VK_NULL_HANDLE);
-  CreateBuffers();
-  CreateGraphicsPipeline();
-  RecordCommandBuffers();
-  CreateSyncObjects();
-  deviceState.initialized = true;
+  CreateSwapChain(test);
+  CreateRenderPass(test);
+  CreateFrameBuffers(test, test.renderState.renderPass, VK_NULL_HANDLE);
+  CreateBuffers(test);
+  CreateGraphicsPipeline(test);
+  RecordCommandBuffers(test);
+  CreateSyncObjects(test);
+  test.deviceState.initialized = true;
   return true;
 }
 
-bool IsVulkanReady() { return deviceState.initialized; }
+bool IsVulkanReady(const VulkanTest& test) { return test.deviceState.initialized; }
 
-bool VulkanDrawFrame() {
+bool VulkanDrawFrame(VulkanTest& test) {
   uint32_t index = UINT32_MAX;
-  vk_step(vkAcquireNextImageKHR(deviceState.device, swapchainInfo.swapchain, kNoTimeout,
-                                renderState.semaphore, VK_NULL_HANDLE, &index),
+  vk_step(vkAcquireNextImageKHR(test.deviceState.device, test.swapchainInfo.swapchain, kNoTimeout,
+                                test.renderState.semaphore, VK_NULL_HANDLE, &index),
           855);
   // Without an acquired image there is nothing to draw into this time.
-  if (index >= renderState.commandBufferCount) return true;
-  vk_step(vkResetFences(deviceState.device, 1, &renderState.fence), 856);
+  if (index >= test.renderState.commandBufferCount) return true;
+  vk_step(vkResetFences(test.deviceState.device, 1, &test.renderState.fence), 856);
   VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
   VkSubmitInfo submit = {};
   submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
   submit.waitSemaphoreCount = 1;
-  submit.pWaitSemaphores = &renderState.semaphore;
+  submit.pWaitSemaphores = &test.renderState.semaphore;
   submit.pWaitDstStageMask = &waitStage;
   submit.commandBufferCount = 1;
-  submit.pCommandBuffers = &renderState.commandBuffers[index];
-  vk_step(vkQueueSubmit(deviceState.queue, 1, &submit, renderState.fence), 869);
-  vk_step(vkWaitForFences(deviceState.device, 1, &renderState.fence, VK_TRUE, kFrameWaitNs), 871);
+  submit.pCommandBuffers = &test.renderState.commandBuffers[index];
+  vk_step(vkQueueSubmit(test.deviceState.queue, 1, &submit, test.renderState.fence), 869);
+  vk_step(vkWaitForFences(test.deviceState.device, 1, &test.renderState.fence, VK_TRUE, kFrameWaitNs), 871);
   VkPresentInfoKHR present = {};
   present.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR;
   present.swapchainCount = 1;
-  present.pSwapchains = &swapchainInfo.swapchain;
+  present.pSwapchains = &test.swapchainInfo.swapchain;
   present.pImageIndices = &index;
-  vkQueuePresentKHR(deviceState.queue, &present);
+  vkQueuePresentKHR(test.deviceState.queue, &present);
   return true;
 }
 
-void DeleteVulkan() {
-  VkDevice device = deviceState.device;
+void DeleteVulkan(VulkanTest& test) {
+  VkDevice device = test.deviceState.device;
   vkDeviceWaitIdle(device);
-  vkDestroySemaphore(device, renderState.semaphore, nullptr);
-  vkDestroyFence(device, renderState.fence, nullptr);
-  if (!renderState.commandBuffers.empty()) {
-    vkFreeCommandBuffers(device, renderState.commandPool, renderState.commandBufferCount,
-                         renderState.commandBuffers.data());
+  vkDestroySemaphore(device, test.renderState.semaphore, nullptr);
+  vkDestroyFence(device, test.renderState.fence, nullptr);
+  if (!test.renderState.commandBuffers.empty()) {
+    vkFreeCommandBuffers(device, test.renderState.commandPool, test.renderState.commandBufferCount,
+                         test.renderState.commandBuffers.data());
   }
-  vkDestroyCommandPool(device, renderState.commandPool, nullptr);
-  vkDestroyPipeline(device, pipelineState.pipeline, nullptr);
-  vkDestroyPipelineCache(device, pipelineState.cache, nullptr);
-  vkDestroyPipelineLayout(device, pipelineState.layout, nullptr);
-  vkDestroyBuffer(device, vertexBuffer, nullptr);
-  vkFreeMemory(device, vertexMemory, nullptr);
-  for (VkFramebuffer framebuffer : swapchainInfo.framebuffers) vkDestroyFramebuffer(device, framebuffer, nullptr);
-  for (VkImageView view : swapchainInfo.views) vkDestroyImageView(device, view, nullptr);
-  vkDestroyRenderPass(device, renderState.renderPass, nullptr);
-  vkDestroySwapchainKHR(device, swapchainInfo.swapchain, nullptr);
+  vkDestroyCommandPool(device, test.renderState.commandPool, nullptr);
+  vkDestroyPipeline(device, test.pipelineState.pipeline, nullptr);
+  vkDestroyPipelineCache(device, test.pipelineState.cache, nullptr);
+  vkDestroyPipelineLayout(device, test.pipelineState.layout, nullptr);
+  vkDestroyBuffer(device, test.vertexBuffer, nullptr);
+  vkFreeMemory(device, test.vertexMemory, nullptr);
+  for (VkFramebuffer framebuffer : test.swapchainInfo.framebuffers) vkDestroyFramebuffer(device, framebuffer, nullptr);
+  for (VkImageView view : test.swapchainInfo.views) vkDestroyImageView(device, view, nullptr);
+  vkDestroyRenderPass(device, test.renderState.renderPass, nullptr);
+  vkDestroySwapchainKHR(device, test.swapchainInfo.swapchain, nullptr);
   vkDestroyDevice(device, nullptr);
-  vkDestroySurfaceKHR(deviceState.instance, deviceState.surface, nullptr);
-  vkDestroyInstance(deviceState.instance, nullptr);
-  deviceState.initialized = false;
+  vkDestroySurfaceKHR(test.deviceState.instance, test.deviceState.surface, nullptr);
+  vkDestroyInstance(test.deviceState.instance, nullptr);
+  test.deviceState.initialized = false;
 }
 
 int vk_test() {
@@ -209,15 +202,16 @@ int vk_test() {
     WindowSurface windowSurface;
     ANativeWindow* window = windowSurface.getSurface();
     if (window != nullptr) ANativeWindow_acquire(window);
-    if (vk_check() >= 0 && InitVulkan(window)) {
+    VulkanTest test = {};
+    if (vk_check() >= 0 && InitVulkan(test, window)) {
       timeval start, now;
       gettimeofday(&start, nullptr);
       do {
-        if (IsVulkanReady()) VulkanDrawFrame();
+        if (IsVulkanReady(test)) VulkanDrawFrame(test);
         gettimeofday(&now, nullptr);
       } while (elapsed_ms(start, now) < kRunMs);
       std::printf("vulkan test ok \n");
-      DeleteVulkan();
+      DeleteVulkan(test);
     }
     if (window != nullptr) ANativeWindow_release(window);
   }

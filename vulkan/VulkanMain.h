@@ -1,7 +1,7 @@
 // The Vulkan triangle test (-vk test): one triangle over a blue clear
-// colour on the test layer for about five seconds. Its module-wide state,
-// one of each, lives until the process exits; the Vulkan objects are
-// destroyed when the test ends.
+// colour on the test layer for about five seconds. Its state is one
+// VulkanTest object that the test hands to each step; the Vulkan objects
+// are destroyed when the test ends.
 #pragma once
 
 #include <system/window.h>
@@ -45,32 +45,35 @@ struct VulkanRenderState {
   VkFence fence;
 };
 
-enum ShaderType { VERTEX_SHADER, FRAGMENT_SHADER };
+// Everything the test makes, from the instance to the frame's fence.
+struct VulkanTest {
+  VulkanDeviceState deviceState;
+  VulkanSwapchainInfo swapchainInfo;
+  VkBuffer vertexBuffer;
+  VkDeviceMemory vertexMemory;
+  VulkanPipelineState pipelineState;
+  VulkanRenderState renderState;
+};
 
-extern VulkanDeviceState deviceState;
-extern VulkanSwapchainInfo swapchainInfo;
-extern VkBuffer vertexBuffer;
-extern VkDeviceMemory vertexMemory;
-extern VulkanPipelineState pipelineState;
-extern VulkanRenderState renderState;
+enum ShaderType { VERTEX_SHADER, FRAGMENT_SHADER };
 
 // Loads the entry points and sets everything up on the window; false when
 // the Vulkan library cannot be loaded, or no surface or device could be
 // made (with a line saying so). Any other failing step prints its error
 // line and the set-up goes on.
-bool InitVulkan(ANativeWindow* window);
-bool IsVulkanReady();
+bool InitVulkan(VulkanTest& test, ANativeWindow* window);
+bool IsVulkanReady(const VulkanTest& test);
 // Draws and presents one frame; true.
-bool VulkanDrawFrame();
+bool VulkanDrawFrame(VulkanTest& test);
 // Waits for the device to finish and destroys every object of the set-up.
-void DeleteVulkan();
+void DeleteVulkan(VulkanTest& test);
 
-void CreateVulkanDevice(ANativeWindow* window, const VkApplicationInfo* appInfo);
-void CreateSwapChain();
-void CreateFrameBuffers(VkRenderPass& renderPass, VkImageView depthView);
-bool CreateBuffers();
-VkResult CreateGraphicsPipeline();
-VkResult loadShaderFromFile(const char* filePath, VkShaderModule* shaderOut, ShaderType type);
+void CreateVulkanDevice(VulkanTest& test, ANativeWindow* window, const VkApplicationInfo* appInfo);
+void CreateSwapChain(VulkanTest& test);
+void CreateFrameBuffers(VulkanTest& test, VkRenderPass& renderPass, VkImageView depthView);
+bool CreateBuffers(VulkanTest& test);
+VkResult CreateGraphicsPipeline(VulkanTest& test);
+VkResult loadShaderFromFile(VkDevice device, const char* filePath, VkShaderModule* shaderOut, ShaderType type);
 void setImageLayout(VkCommandBuffer commandBuffer, VkImage image, VkImageLayout oldLayout,
                     VkImageLayout newLayout, VkPipelineStageFlags srcStages,
                     VkPipelineStageFlags dstStages);

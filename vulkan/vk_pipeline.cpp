@@ -1,10 +1,9 @@
 // The triangle test's graphics pipeline and its two shader files.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/node.h"
 #include "common/work_dirs.h"
 #include "vulkan/VulkanMain.h"
 
@@ -13,20 +12,9 @@ namespace {
 // A shader file of the working directory's vk folder.
 std::string shader_path(const char* name) { return std::string(zy_m_path_vk) + "/" + name; }
 
-// The file when it is a regular file that opens, else nullptr.
-FILE* open_regular(const char* path) {
-  FILE* file = std::fopen(path, "rb");
-  struct stat st;
-  if (file != nullptr && (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode))) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return file;
-}
-
 }  // namespace
 
-VkResult loadShaderFromFile(const char* filePath, VkShaderModule* shaderOut, ShaderType) {
+VkResult loadShaderFromFile(VkDevice device, const char* filePath, VkShaderModule* shaderOut, ShaderType) {
   FILE* file = open_regular(filePath);
   if (file == nullptr) {
     std::printf("Could not open %s\n", filePath);
@@ -46,25 +34,26 @@ VkResult loadShaderFromFile(const char* filePath, VkShaderModule* shaderOut, Sha
   create.sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO;
   create.codeSize = got;
   create.pCode = code.data();
-  return vkCreateShaderModule(deviceState.device, &create, nullptr, shaderOut);
+  return vkCreateShaderModule(device, &create, nullptr, shaderOut);
 }
 
-VkResult CreateGraphicsPipeline() {
+VkResult CreateGraphicsPipeline(VulkanTest& test) {
   VkPipelineLayoutCreateInfo layout = {};
   layout.sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO;
-  vk_step(vkCreatePipelineLayout(deviceState.device, &layout, nullptr, &pipelineState.layout), 473);
+  vk_step(vkCreatePipelineLayout(test.deviceState.device, &layout, nullptr, &test.pipelineState.layout), 473);
 
   VkShaderModule vertexShader = VK_NULL_HANDLE, fragmentShader = VK_NULL_HANDLE;
   const VkResult vertexLoad =
-      vk_step(loadShaderFromFile(shader_path("tri.vert.spv").c_str(), &vertexShader, VERTEX_SHADER), 476);
+      vk_step(loadShaderFromFile(test.deviceState.device, shader_path("tri.vert.spv").c_str(), &vertexShader, VERTEX_SHADER), 476);
   const VkResult fragmentLoad =
-      vk_step(loadShaderFromFile(shader_path("tri.frag.spv").c_str(), &fragmentShader, FRAGMENT_SHADER), 477);
+      vk_step(loadShaderFromFile(test.deviceState.device, shader_path("tri.frag.spv").c_str(), &fragmentShader,
+                                         FRAGMENT_SHADER), 477);
   // A pipeline without both stages would be made of null modules, which
   // drivers do not survive: there is none then, and the frames show only
   // the clear colour.
   if (vertexLoad != VK_SUCCESS || fragmentLoad != VK_SUCCESS) {
-    vkDestroyShaderModule(deviceState.device, vertexShader, nullptr);
-    vkDestroyShaderModule(deviceState.device, fragmentShader, nullptr);
+    vkDestroyShaderModule(test.deviceState.device, vertexShader, nullptr);
+    vkDestroyShaderModule(test.deviceState.device, fragmentShader, nullptr);
     return vertexLoad != VK_SUCCESS ? vertexLoad : fragmentLoad;
   }
 
@@ -78,9 +67,9 @@ VkResult CreateGraphicsPipeline() {
   stages[1].module = fragmentShader;
   stages[1].pName = "main";
 
-  VkViewport viewport = {0.0f, 0.0f, static_cast<float>(swapchainInfo.extent.width),
-                         static_cast<float>(swapchainInfo.extent.height), 0.0f, 1.0f};
-  VkRect2D scissor = {{0, 0}, swapchainInfo.extent};
+  VkViewport viewport = {0.0f, 0.0f, static_cast<float>(test.swapchainInfo.extent.width),
+                         static_cast<float>(test.swapchainInfo.extent.height), 0.0f, 1.0f};
+  VkRect2D scissor = {{0, 0}, test.swapchainInfo.extent};
   VkPipelineViewportStateCreateInfo viewportState = {};
   viewportState.sType = VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO;
   viewportState.viewportCount = 1;
@@ -134,7 +123,7 @@ VkResult CreateGraphicsPipeline() {
 
   VkPipelineCacheCreateInfo cache = {};
   cache.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO;
-  vk_step(vkCreatePipelineCache(deviceState.device, &cache, nullptr, &pipelineState.cache), 604);
+  vk_step(vkCreatePipelineCache(test.deviceState.device, &cache, nullptr, &test.pipelineState.cache), 604);
 
   VkGraphicsPipelineCreateInfo create = {};
   create.sType = VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO;
@@ -146,12 +135,12 @@ VkResult CreateGraphicsPipeline() {
   create.pRasterizationState = &raster;
   create.pMultisampleState = &multisample;
   create.pColorBlendState = &blend;
-  create.layout = pipelineState.layout;
-  create.renderPass = renderState.renderPass;
+  create.layout = test.pipelineState.layout;
+  create.renderPass = test.renderState.renderPass;
   create.subpass = 0;
-  VkResult result = vkCreateGraphicsPipelines(deviceState.device, pipelineState.cache, 1, &create,
-                                              nullptr, &pipelineState.pipeline);
-  vkDestroyShaderModule(deviceState.device, vertexShader, nullptr);
-  vkDestroyShaderModule(deviceState.device, fragmentShader, nullptr);
+  VkResult result = vkCreateGraphicsPipelines(test.deviceState.device, test.pipelineState.cache, 1, &create,
+                                              nullptr, &test.pipelineState.pipeline);
+  vkDestroyShaderModule(test.deviceState.device, vertexShader, nullptr);
+  vkDestroyShaderModule(test.deviceState.device, fragmentShader, nullptr);
   return result;
 }

@@ -17,27 +17,27 @@ VkSurfaceFormatKHR choose_format(const std::vector<VkSurfaceFormatKHR>& formats)
 
 }  // namespace
 
-void CreateSwapChain() {
+void CreateSwapChain(VulkanTest& test) {
   std::printf("->createSwapChain \n");
-  swapchainInfo = VulkanSwapchainInfo{};
+  test.swapchainInfo = VulkanSwapchainInfo{};
   VkSurfaceCapabilitiesKHR capabilities;
-  vkGetPhysicalDeviceSurfaceCapabilitiesKHR(deviceState.gpu, deviceState.surface, &capabilities);
+  vkGetPhysicalDeviceSurfaceCapabilitiesKHR(test.deviceState.gpu, test.deviceState.surface, &capabilities);
   uint32_t formatCount = 0;
-  vkGetPhysicalDeviceSurfaceFormatsKHR(deviceState.gpu, deviceState.surface, &formatCount, nullptr);
+  vkGetPhysicalDeviceSurfaceFormatsKHR(test.deviceState.gpu, test.deviceState.surface, &formatCount, nullptr);
   std::vector<VkSurfaceFormatKHR> formats(formatCount);
-  vkGetPhysicalDeviceSurfaceFormatsKHR(deviceState.gpu, deviceState.surface, &formatCount, formats.data());
+  vkGetPhysicalDeviceSurfaceFormatsKHR(test.deviceState.gpu, test.deviceState.surface, &formatCount, formats.data());
   formats.resize(formatCount);
   std::printf("Got %d formats \n", static_cast<int>(formatCount));
 
   const VkSurfaceFormatKHR chosen = choose_format(formats);
-  swapchainInfo.extent = capabilities.currentExtent;
-  swapchainInfo.format = chosen.format;
+  test.swapchainInfo.extent = capabilities.currentExtent;
+  test.swapchainInfo.format = chosen.format;
 
-  vk_step(vkGetPhysicalDeviceSurfaceCapabilitiesKHR(deviceState.gpu, deviceState.surface, &capabilities),
+  vk_step(vkGetPhysicalDeviceSurfaceCapabilitiesKHR(test.deviceState.gpu, test.deviceState.surface, &capabilities),
           230);
   VkSwapchainCreateInfoKHR create = {};
   create.sType = VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR;
-  create.surface = deviceState.surface;
+  create.surface = test.deviceState.surface;
   create.minImageCount = capabilities.minImageCount;
   create.imageFormat = chosen.format;
   create.imageColorSpace = chosen.colorSpace;
@@ -46,50 +46,50 @@ void CreateSwapChain() {
   create.imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
   create.imageSharingMode = VK_SHARING_MODE_EXCLUSIVE;
   create.queueFamilyIndexCount = 1;
-  create.pQueueFamilyIndices = &deviceState.queueFamilyIndex;
+  create.pQueueFamilyIndices = &test.deviceState.queueFamilyIndex;
   create.preTransform = VK_SURFACE_TRANSFORM_IDENTITY_BIT_KHR;
   create.compositeAlpha = VK_COMPOSITE_ALPHA_INHERIT_BIT_KHR;
   create.presentMode = VK_PRESENT_MODE_FIFO_KHR;
   create.clipped = VK_FALSE;
-  vk_step(vkCreateSwapchainKHR(deviceState.device, &create, nullptr, &swapchainInfo.swapchain), 256);
-  vk_step(vkGetSwapchainImagesKHR(deviceState.device, swapchainInfo.swapchain, &swapchainInfo.imageCount,
+  vk_step(vkCreateSwapchainKHR(test.deviceState.device, &create, nullptr, &test.swapchainInfo.swapchain), 256);
+  vk_step(vkGetSwapchainImagesKHR(test.deviceState.device, test.swapchainInfo.swapchain, &test.swapchainInfo.imageCount,
                                   nullptr),
           260);
   std::printf("<-createSwapChain end\n");
 }
 
-void CreateFrameBuffers(VkRenderPass& renderPass, VkImageView depthView) {
+void CreateFrameBuffers(VulkanTest& test, VkRenderPass& renderPass, VkImageView depthView) {
   uint32_t count = 0;
-  vk_step(vkGetSwapchainImagesKHR(deviceState.device, swapchainInfo.swapchain, &count, nullptr), 279);
-  swapchainInfo.images.resize(count);
-  vk_step(vkGetSwapchainImagesKHR(deviceState.device, swapchainInfo.swapchain, &count,
-                                  swapchainInfo.images.data()),
+  vk_step(vkGetSwapchainImagesKHR(test.deviceState.device, test.swapchainInfo.swapchain, &count, nullptr), 279);
+  test.swapchainInfo.images.resize(count);
+  vk_step(vkGetSwapchainImagesKHR(test.deviceState.device, test.swapchainInfo.swapchain, &count,
+                                  test.swapchainInfo.images.data()),
           283);
-  swapchainInfo.views.resize(count);
+  test.swapchainInfo.views.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
     VkImageViewCreateInfo view = {};
     view.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
-    view.image = swapchainInfo.images[i];
+    view.image = test.swapchainInfo.images[i];
     view.viewType = VK_IMAGE_VIEW_TYPE_2D;
-    view.format = swapchainInfo.format;
+    view.format = test.swapchainInfo.format;
     view.components = {VK_COMPONENT_SWIZZLE_R, VK_COMPONENT_SWIZZLE_G, VK_COMPONENT_SWIZZLE_B,
                        VK_COMPONENT_SWIZZLE_A};
     view.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-    vk_step(vkCreateImageView(deviceState.device, &view, nullptr, &swapchainInfo.views[i]), 312);
+    vk_step(vkCreateImageView(test.deviceState.device, &view, nullptr, &test.swapchainInfo.views[i]), 312);
   }
 
-  swapchainInfo.framebuffers.resize(swapchainInfo.imageCount);
-  for (uint32_t i = 0; i < swapchainInfo.imageCount; ++i) {
-    VkImageView attachments[] = {swapchainInfo.views[i], depthView};
+  test.swapchainInfo.framebuffers.resize(test.swapchainInfo.imageCount);
+  for (uint32_t i = 0; i < test.swapchainInfo.imageCount; ++i) {
+    VkImageView attachments[] = {test.swapchainInfo.views[i], depthView};
     VkFramebufferCreateInfo framebuffer = {};
     framebuffer.sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO;
     framebuffer.renderPass = renderPass;
     framebuffer.attachmentCount = depthView == VK_NULL_HANDLE ? 1 : 2;
     framebuffer.pAttachments = attachments;
-    framebuffer.width = swapchainInfo.extent.width;
-    framebuffer.height = swapchainInfo.extent.height;
+    framebuffer.width = test.swapchainInfo.extent.width;
+    framebuffer.height = test.swapchainInfo.extent.height;
     framebuffer.layers = 1;
-    vk_step(vkCreateFramebuffer(deviceState.device, &framebuffer, nullptr, &swapchainInfo.framebuffers[i]),
+    vk_step(vkCreateFramebuffer(test.deviceState.device, &framebuffer, nullptr, &test.swapchainInfo.framebuffers[i]),
             333);
   }
 }

@@ -1,7 +1,14 @@
 #include "environment.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
+#include "foreign_tool.h"
+#include "interposer.h"
+
+extern char** environ;
 
 namespace vboard {
 
@@ -34,6 +41,14 @@ bool setByBoard(const std::string& name) {
   return false;
 }
 
+// The device interposer every program of the view preloads. Beside a tool
+// built for another processor (shown in this view, foreign_tool.h) each
+// processor's dynamic loader expands $LIB to the directory of its own.
+std::string interposerPreload() {
+  if (!foreignProcessor(kForeignToolInside)) return kInterposerInside;
+  return std::string("/system/$LIB/") + kInterposerFile;
+}
+
 bool kept(const std::string& name) {
   if (setByBoard(name)) return false;
   for (const char* n : kKeptNames)
@@ -49,9 +64,9 @@ bool kept(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> boardEnvironment(char** callerEnvironment, const std::string& preload) {
+std::vector<std::string> boardEnvironment(char** callerEnvironment) {
   std::vector<std::string> env(std::begin(kBoardVariables), std::end(kBoardVariables));
-  env.push_back("LD_PRELOAD=" + preload);
+  env.push_back("LD_PRELOAD=" + interposerPreload());
   // A sanitizer runtime must not insist on coming first before the
   // preloaded interposer, and must not count as the tool's leaks what the
   // host's driver libraries keep until exit.
@@ -70,6 +85,28 @@ std::vector<std::string> boardEnvironment(char** callerEnvironment, const std::s
   env.push_back(asan);
   env.push_back(lsan);
   return env;
+}
+
+void execOnBoard(char* const* command, const std::vector<std::string>& extra) {
+  std::vector<std::string> env = boardEnvironment(environ);
+  for (const std::string& variable : extra) {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    bool replaced = false;
+    for (std::string& e : env)
+      if (e.compare(0, name.size(), name) == 0) {
+        e = variable;
+        replaced = true;
+      }
+    if (!replaced) env.push_back(variable);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
+  environ = envp.data();  // execvp searches the board's PATH
+  execvp(command[0], command);
+  const int err = errno;
+  std::fprintf(stderr, "vboard: %s: %s\n", command[0], std::strerror(err));
+  _exit(err == ENOENT ? 127 : 126);
 }
 
 }  // namespace vboard

@@ -8,7 +8,12 @@
 
 namespace vboard {
 
-// `preload` is the device interposer every program of the board preloads.
-std::vector<std::string> boardEnvironment(char** callerEnvironment, const std::string& preload);
+std::vector<std::string> boardEnvironment(char** callerEnvironment);
+
+// Replaces the process with COMMAND (searched on the board's PATH) in the
+// board's environment, to which `extra` adds or replaces variables
+// ("NAME=VALUE"). Exits with 127 when the command is not found, 126 when it
+// cannot be run.
+[[noreturn]] void execOnBoard(char* const* command, const std::vector<std::string>& extra = {});
 
 }  // namespace vboard

@@ -86,12 +86,25 @@ void mountProc(const std::string& root) {
   close(version);
 }
 
+// The host's /proc, read-only, where the emulated display device reads the
+// host's pid of a process that opens it (its log names processes so).
+void showHostProc(const std::string& root) {
+  const std::string at = root + "/vboard/host-proc";
+  makeDirs(at);
+  bind("/proc", at, true);
+}
+
 void bindDevices(const std::string& root) {
   for (const char* dev : kHostDevices)
     if (present(root + dev) && present(dev)) bind(dev, root + dev, false);
   if (isDir(root + "/dev/shm") &&
       mount("tmpfs", (root + "/dev/shm").c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
     throw sysError("mount /dev/shm");
+  // Pseudo-terminals of the board's own (adb shell's interactive sessions),
+  // opened through /dev/ptmx, a link to pts/ptmx.
+  if (isDir(root + "/dev/pts") &&
+      mount("devpts", (root + "/dev/pts").c_str(), "devpts", MS_NOSUID | MS_NOEXEC, "newinstance,ptmxmode=0666,mode=0620") != 0)
+    throw sysError("mount /dev/pts");
 }
 
 void mountTmp(const std::string& root) {
@@ -123,18 +136,17 @@ void bindTool(const std::string& root, const ForeignProcessor* foreign) {
   bindFile(selfDir() + "/" + kEmulatorStarterFile, root, "/system/bin/zy-m");
 }
 
-// The interposer that emulates the board's device nodes; returns what
-// LD_PRELOAD names. Beside a foreign tool each processor's loader finds its
-// own under /system/$LIB.
-std::string bindInterposer(const std::string& root, const ForeignProcessor* foreign) {
+// The interposer that emulates the board's device nodes. Beside a foreign
+// tool each processor's loader finds its own under /system/$LIB
+// (interposerPreload()).
+void bindInterposer(const std::string& root, const ForeignProcessor* foreign) {
   const std::string library = selfDir() + "/" + kInterposerFile;
-  if (!present(library)) return kInterposerInside;
+  if (!present(library)) return;
   bindFile(library, root, kInterposerInside);
-  if (!foreign) return kInterposerInside;
+  if (!foreign) return;
   bindFile(library, root, std::string("/system/lib/") + VBOARD_HOST_MULTIARCH + "/" + kInterposerFile);
   bindFile(toolBuildDir() + "/" + kInterposerFile, root,
            std::string("/system/lib/") + foreign->multiarch + "/" + kInterposerFile);
-  return std::string("/system/$LIB/") + kInterposerFile;
 }
 
 // The platform's Vulkan library (the host stand-in built with the tool),
@@ -153,18 +165,19 @@ void pivotInto(const std::string& root) {
 
 }  // namespace
 
-std::string enterView(const BoardDir& board) {
+void enterView(const BoardDir& board) {
   const std::string root = board.root();
   const ForeignProcessor* foreign = foreignProcessor(toolBuildDir() + "/zy-m");
   const std::vector<std::string> readonly = readonlyPaths(board);
   bind(root, root, false);
   showHostSystem(root);
   useMkshAsShell(root);
+  showHostProc(root);
   mountProc(root);
   bindDevices(root);
   mountTmp(root);
   bindTool(root, foreign);
-  const std::string preload = bindInterposer(root, foreign);
+  bindInterposer(root, foreign);
   bindVulkanLibrary(root);
   serveSysfs(root);
   pivotInto(root);
@@ -172,7 +185,6 @@ std::string enterView(const BoardDir& board) {
     if (!present(path)) throw Error("read-only fault on missing " + path);
     bind(path, path, true);
   }
-  return preload;
 }
 
 }  // namespace vboard

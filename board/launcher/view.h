@@ -19,8 +19,7 @@
 namespace vboard {
 
 // Must run in the new mount and PID namespaces; on return the process's
-// root and working directory are the board's "/". Returns the device
-// interposer's path for LD_PRELOAD. Throws on failure.
-std::string enterView(const BoardDir& board);
+// root and working directory are the board's "/". Throws on failure.
+void enterView(const BoardDir& board);
 
 }  // namespace vboard

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/board.h"
+#include "harness/profile.h"
 
 namespace {
 
@@ -133,39 +135,28 @@ TEST(BoardStores, LogcatPrintsAndClearsTheLogBuffer) {
 TEST(BoardStores, IoRegistersPersistAcrossRuns) {
   vb::Board board("vn4820");
   EXPECT_EQ(sh(board, "io 0xffad0808 0x05").status, 0);
-  // The listing of the QoS Part puts a label before the output and reads
-  // the value as the fourth field.
+  // The tool's bus-priority listing puts a label before the output and
+  // reads the value as the fourth field.
   const vb::Result r =
       sh(board, "echo -e '[4]: vio2_tqa_r_qos: \\c'; io 0xffad0808; io 0xffa80088; io 0xdeadbeef");
   EXPECT_EQ(r.out, "[4]: vio2_tqa_r_qos: ffad0808:  00000005\nffa80088:  0000000f\ndeadbeef:  00000000\n");
   EXPECT_EQ(board.read("/vboard/io/ffad0808"), "00000005\n");
 }
 
-// Platform identification and the nodes that the tuning Parts read, for
-// every chip: its bus masters' devices (the GPU first) and cluster count.
+// Platform identification and the nodes that the tuning code reads, for
+// every chip the board has a profile for, on its newest release: its
+// devices (the GPU's among them) and cluster count.
 TEST(ChipProfiles, PlatformPropertiesAndNodesMatchEachChip) {
-  struct Chip {
-    const char* name;
-    const char* android;
-    bool twoClusters;
-    std::vector<std::string> devices;  // GPU first
-  };
-  const Chip chips[] = {
-      {"vn4810", "7", true,
-       {"ff9a0000.gpu", "ff900000.lxo", "ff8f0000.lxo", "ff680000.tqa", "ff650000.vpu_service",
-        "ff650000.vepu"}},
-      {"vn4820", "11", false,
-       {"ffa30000.gpu", "ff930000.lxo", "ff940000.lxo", "ff920000.tqa", "ff9a0000.vpu-service"}},
-      {"vn4830", "8", false, {"ff400000.gpu", "ff460000.lxo", "ff470000.lxo", "ff480000.vn_tqa"}},
-      {"vn4860c", "9", false,
-       {"10091000.gpu", "1010e000.lxo", "1010c000.tqa", "10104000.vpu_service", "10106000.vepu"}},
-      {"vn4840", "10", false, {"ff300000.gpu", "ff370000.lxo", "ff390000.tqa", "vpu_combo"}},
-      {"vn4850", "11", true, {"ffa30000.rogue-g6110", "ff930000.lxo", "ff9a0000.vpu_combo"}},
-      {"vn487x", "10", false, {}},
-  };
-  for (const Chip& c : chips) {
-    SCOPED_TRACE(c.name);
-    vb::Board board(c.name, {"--android", c.android});
+  for (const std::string& chip : vb::profileChips()) {
+    SCOPED_TRACE(chip);
+    const vb::Profile profile = vb::readProfile(chip);
+    std::istringstream releases(profile.vars.at("androids"));
+    std::string android;
+    while (releases >> android) {
+    }
+    const bool twoClusters = profile.vars.at("clusters") == "2";
+    const std::string gpu = profile.vars.at("gpu");
+    vb::Board board(chip, {"--android", android});
     const vb::Result r =
         sh(board, "getprop ro.board.platform; getprop ro.vnsdk.version; getprop ro.build.version.release");
     std::istringstream lines(r.out);
@@ -173,25 +164,24 @@ TEST(ChipProfiles, PlatformPropertiesAndNodesMatchEachChip) {
     std::getline(lines, platform);
     std::getline(lines, sdk);
     std::getline(lines, release);
-    EXPECT_EQ(platform, c.name);
-    EXPECT_NE(sdk.find(std::string("ANDROID") + c.android), std::string::npos) << sdk;
-    EXPECT_EQ(release.rfind(c.android, 0), 0u) << release;
+    EXPECT_EQ(platform, chip);
+    EXPECT_NE(sdk.find("ANDROID" + android), std::string::npos) << sdk;
+    EXPECT_EQ(release.rfind(android, 0), 0u) << release;
 
-    EXPECT_EQ(board.exists("/sys/devices/system/cpu/cpu4/cpufreq/scaling_available_frequencies"),
-              c.twoClusters);
-    EXPECT_EQ(board.exists("/sys/class/thermal/thermal_zone0/cdev2/cur_state"), c.twoClusters);
-    if (c.twoClusters) {
+    EXPECT_EQ(board.exists("/sys/devices/system/cpu/cpu4/cpufreq/scaling_available_frequencies"), twoClusters);
+    EXPECT_EQ(board.exists("/sys/class/thermal/thermal_zone0/cdev2/cur_state"), twoClusters);
+    if (twoClusters) {
       EXPECT_EQ(board.read("/sys/devices/system/cpu/cpu3/topology/physical_package_id"), "0\n");
       EXPECT_EQ(board.read("/sys/devices/system/cpu/cpu4/topology/physical_package_id"), "1\n");
     }
-    for (const std::string& dev : c.devices)
+    std::vector<std::string> devices = profile.devices;
+    devices.push_back(gpu);
+    for (const std::string& dev : devices)
       EXPECT_EQ(board.read("/sys/devices/platform/" + dev + "/power/control"), "auto\n") << dev;
-    if (c.devices.empty()) continue;
-    const std::string& gpu = c.devices[0];
     const std::string devfreq = "/sys/devices/platform/" + gpu + "/devfreq/" + gpu;
     EXPECT_EQ(sh(board, "cat /sys/class/devfreq/" + gpu + "/cur_freq").out, board.read(devfreq + "/cur_freq"));
-    EXPECT_TRUE(board.exists(gpu.find("rogue") != std::string::npos ? devfreq + "/load"
-                                                                     : "/sys/devices/platform/" + gpu + "/utilisation"));
+    EXPECT_TRUE(board.exists(profile.vars.at("gpu_driver") == "pvrsrvkm" ? devfreq + "/load"
+                                                                        : "/sys/devices/platform/" + gpu + "/utilisation"));
   }
 }
 
@@ -212,6 +202,49 @@ TEST(BoardFaults, MissingReadonlyAndNotool) {
   EXPECT_THROW(board.fault("notool", "no-such-tool"), std::runtime_error);
   EXPECT_THROW(board.fault("noentry", "clNoSuchFunction"), std::runtime_error);
   EXPECT_THROW(board.fault("broken", "/data"), std::runtime_error);
+}
+
+// A program on the board may link any path out of it, by an absolute path
+// or by "..": the launcher follows such links inside the board, as the
+// board's programs see them, and never changes the host's files. Links
+// that stay inside the board are followed.
+TEST(BoardFaults, LinksOutOfTheBoardLeadNowhere) {
+  vb::Board board("vn4830");
+  const std::string outside = board.dir() + "/outside";  // beside the board's root
+  std::filesystem::create_directories(outside + "/lib");
+  std::ofstream(outside + "/victim") << "host file\n";
+  std::ofstream(outside + "/victimtool") << "host tool\n";
+  std::ofstream(outside + "/tqa-stats") << "host stats\n";
+  std::filesystem::copy_file(ZYM_BUILD_DIR "/libgpu_driver.so", outside + "/lib/libGLES_mali.so");
+  const std::string hostLibrary = slurp(outside + "/lib/libGLES_mali.so");
+  ASSERT_FALSE(hostLibrary.empty());
+  struct Link {
+    const char* how;
+    std::string target;
+  };
+  const Link links[] = {{"absolute", outside}, {"by ..", "../../../../../../../../.." + outside}};
+  for (const Link& link : links) {
+    SCOPED_TRACE(link.how);
+    for (const char* at : {"/data/out", "/vendor/bin", "/vendor/lib"}) {
+      std::filesystem::remove_all(board.host(at));
+      std::filesystem::create_symlink(link.target, board.host(at));
+    }
+    std::filesystem::remove(board.host("/vboard/tqa-stats"));
+    std::filesystem::create_symlink(link.target + "/tqa-stats", board.host("/vboard/tqa-stats"));
+
+    EXPECT_THROW(board.fault("missing", "/data/out/victim"), std::runtime_error);
+    EXPECT_THROW(board.fault("readonly", "/data/out/victim"), std::runtime_error);
+    EXPECT_THROW(board.fault("notool", "victimtool"), std::runtime_error);
+    EXPECT_THROW(board.fault("noentry", "clBuildProgram"), std::runtime_error);
+    EXPECT_THROW(board.fault("blitfail", "1"), std::runtime_error);  // its counters lead nowhere on the board
+    EXPECT_EQ(slurp(outside + "/victim"), "host file\n");
+    EXPECT_EQ(slurp(outside + "/victimtool"), "host tool\n");
+    EXPECT_EQ(slurp(outside + "/tqa-stats"), "host stats\n");
+    EXPECT_TRUE(slurp(outside + "/lib/libGLES_mali.so") == hostLibrary) << "the host's library changed";
+  }
+  std::filesystem::create_symlink("../system", board.host("/data/inboard"));
+  board.fault("missing", "/data/inboard/build.prop");
+  EXPECT_FALSE(std::filesystem::exists(board.host("/system/build.prop")));
 }
 
 TEST(BoardFaults, IoFailsWithoutDevMem) {

@@ -10,15 +10,23 @@
 #include <cstring>
 #include <vector>
 
-#include "tqa/blit_call.h"
-
 #include "platform/tqa/scale.h"
 
 namespace {
 
-// A record of a whole image in memory.
+// A record of a whole image in memory: rectangle at (0, 0) of the image
+// size, strides of the image, flag 1.
 tqa_info record(void* address, int width, int height, int format) {
-  return image_record(0, address, width, height, format);
+  tqa_info info;
+  std::memset(&info, 0, sizeof info);
+  tqa_set_address(&info, address);
+  info.rect.width = width;
+  info.rect.height = height;
+  info.rect.width_stride = width;
+  info.rect.height_stride = height;
+  info.rect.format = format;
+  info.flag = 1;
+  return info;
 }
 
 // A W x H rgba8888 image whose every pixel is distinct.

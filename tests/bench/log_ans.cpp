@@ -5,6 +5,7 @@
 //
 //   build/bench/bench_log_ans [log MiB, default 200] [turns, default 7]
 //   build/bench/bench_log_ans --memory   (1 GiB log; 16 MB rules files)
+//   build/bench/bench_log_ans --worst [log MiB, default 100] [turns, default 7]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -219,6 +220,48 @@ void speed(size_t megabytes, int turns) {
   std::printf("\nlog: %zu MiB; medians of %d turns after one warm-up run of each\n", megabytes, turns);
 }
 
+// The worst case: a long rule whose head recurs all along a log that repeats
+// its first bytes without its end, against the ordinary log, with the same
+// rules file (the first 100 rules and the long one) and logs of one size.
+void worst_case(size_t megabytes, int turns) {
+  std::mt19937 rng(20240601);
+  const std::vector<std::string> words = vocabulary(rng);
+  std::vector<std::string> rules;
+  std::uniform_int_distribution<size_t> size(60, 120);
+  for (int i = 0; i < 100; ++i) rules.push_back(rule_text(rng, words, size(rng)));
+  std::string long_rule;
+  while (long_rule.size() < (64u << 10)) long_rule += "SurfaceFlinger: layer 12 buffer queue stalled, ";
+  rules.push_back(long_rule + "giving up");
+
+  vb::Board board("vn4830");
+  std::fprintf(stderr, "writing two %zu MiB logs...\n", megabytes);
+  const char* const worst_log = "/data/worst.log";
+  write_log(board.host(kLog), megabytes << 20, rng, words, {});
+  {
+    std::ofstream out(board.host(worst_log), std::ios::binary);
+    const std::string line = "12-12 17:00:00.000  1000  1000 E SurfaceFlinger: " + long_rule + "\n";
+    for (size_t written = 0; written < (megabytes << 20); written += line.size()) out << line;
+  }
+  write_rules(board, rules, board.host("/data/patterns.txt"));
+  const std::string out = board.host("/data/bench.out");
+  auto zym = [&](const char* log) {
+    return std::vector<std::string>{ZYM_BUILD_DIR "/vboard", "run", board.dir(), "--", "zy-m", "-log-ans", "-f", log};
+  };
+  measure(zym(kLog), out);
+  measure(zym(worst_log), out);
+  std::vector<double> ordinary, worst, ratio;
+  for (int t = 0; t < turns; ++t) {
+    ordinary.push_back(measure(zym(kLog), out).seconds);
+    worst.push_back(measure(zym(worst_log), out).seconds);
+    ratio.push_back(worst.back() / ordinary.back());
+  }
+  std::printf("| log (%zu MiB) | zy-m | per MiB |\n|---|---:|---:|\n", megabytes);
+  std::printf("| ordinary | %.3f s | %.2f ms |\n", median(ordinary), median(ordinary) * 1000 / megabytes);
+  std::printf("| repeating the long rule's first %zu bytes | %.3f s | %.2f ms |\n", long_rule.size(), median(worst),
+              median(worst) * 1000 / megabytes);
+  std::printf("\nworst / ordinary: %.2f (median of %d turns)\n", median(ratio), turns);
+}
+
 // Peak memory of zy-m on a 1 GiB log, and with rules files of 16 MB.
 void memory() {
   std::mt19937 rng(7);
@@ -263,6 +306,10 @@ void memory() {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) {
     memory();
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--worst") == 0) {
+    worst_case(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 100, argc > 3 ? std::atoi(argv[3]) : 7);
     return 0;
   }
   const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;

@@ -68,8 +68,13 @@ TEST(GpuWindow, ScanStepsThroughTheFrequenciesInListOrder) {
   board.write(std::string(kGpuNodes) + "available_frequencies", "100 200 300\n");
   // A scanning run never ends by itself: the board's timeout stops it,
   // late enough for the first frames of a software renderer on a busy host.
+  // Stopped, it gives the GPU back the governor and frequency it found.
+  const std::string governor = board.read(std::string(kGpuNodes) + "governor");
+  const std::string setFreq = board.read(std::string(kGpuNodes) + "userspace/set_freq");
   vb::Result r = board.run({"timeout", "30", "zy-m", "-gpu", "max-load", "-scan-freq", "1"});
   EXPECT_EQ(r.status, 124) << r.err;
+  EXPECT_NE(r.out.find("\nGPU frequency scan stopped by signal 15, the GPU governor restored\n"), std::string::npos)
+      << r.out;
   std::smatch m;
   std::string out = r.out;
   std::vector<std::string> set;
@@ -83,8 +88,12 @@ TEST(GpuWindow, ScanStepsThroughTheFrequenciesInListOrder) {
   for (size_t i = 0; i < set.size(); ++i) EXPECT_EQ(set[i], std::to_string(100 * (i % 3 + 1)));
   EXPECT_NE(r.out.find("Get all gpu freq: 100 200 300 \n"), std::string::npos);
   EXPECT_EQ(board.read("/data/zy-m-file/sysSet/gpu_freq.log"), "100 200 300\n");
-  EXPECT_EQ(board.read(std::string(kGpuNodes) + "governor"), "userspace\n");
-  EXPECT_EQ(board.read(std::string(kGpuNodes) + "userspace/set_freq"), set.back() + "\n");
+  // Each step's frequency was set under "userspace", the last one too.
+  const std::string writes = board.read("/vboard/sysfs-writes");
+  const std::string devfreq = "/sys/devices/platform/ff400000.gpu/devfreq/ff400000.gpu/";
+  EXPECT_NE(writes.find(devfreq + "userspace/set_freq " + set.back() + "\n"), std::string::npos) << writes;
+  EXPECT_EQ(board.read(std::string(kGpuNodes) + "governor"), governor);
+  EXPECT_EQ(board.read(std::string(kGpuNodes) + "userspace/set_freq"), setFreq);
 }
 
 TEST(GpuWindow, BackgroundLoadDrawsOffScreen) {

@@ -220,22 +220,23 @@ TEST(Platform, RowsOfTheTable) {
 }
 
 TEST(Platform, LineTagsOfTheTables) {
-  qosLines = platform_row(0).lines;  // vn4820
-  getLineTag();
-  EXPECT_EQ(qosLineCount, 10);
-  EXPECT_EQ(gpuLineTag, 4);
-  EXPECT_STREQ(qosLines[gpuLineTag], "ffa30000.gpu");
+  Platform p;
+  p.qosLines = platform_row(0).lines;  // vn4820
+  getLineTag(&p);
+  EXPECT_EQ(p.qosLineCount, 10);
+  EXPECT_EQ(p.gpuLineTag, 4);
+  EXPECT_STREQ(p.qosLines[p.gpuLineTag], "ffa30000.gpu");
 
-  qosLines = platform_row(22).lines;  // vn4850: the GPU is a "rogue" device
-  getLineTag();
-  EXPECT_EQ(qosLineCount, 6);
-  EXPECT_STREQ(qosLines[gpuLineTag], "ffa30000.rogue-g6110");
+  p.qosLines = platform_row(22).lines;  // vn4850: the GPU is a "rogue" device
+  getLineTag(&p);
+  EXPECT_EQ(p.qosLineCount, 6);
+  EXPECT_STREQ(p.qosLines[p.gpuLineTag], "ffa30000.rogue-g6110");
 
-  qosLines = platform_row(28).lines;  // vn487x: only the end marker
-  gpuLineTag = -1;
-  getLineTag();
-  EXPECT_EQ(qosLineCount, 0);
-  EXPECT_EQ(gpuLineTag, -1);
+  p = Platform{};
+  p.qosLines = platform_row(28).lines;  // vn487x: only the end marker
+  getLineTag(&p);
+  EXPECT_EQ(p.qosLineCount, 0);
+  EXPECT_EQ(p.gpuLineTag, -1);
 }
 
 TEST(Platform, VideoDeviceFollowsTheApiLevel) {
@@ -244,12 +245,11 @@ TEST(Platform, VideoDeviceFollowsTheApiLevel) {
 }
 
 TEST(Platform, UnknownBoardGivesMinusOneAndNoTable) {
-  platformId = -1;
-  qosLines = nullptr;
+  Platform p;
   // Outside a board the properties read as their default "NONE".
-  EXPECT_EQ(getplatform(), -1);
-  EXPECT_EQ(qosLines, nullptr);
-  EXPECT_EQ(platformId, -1);
+  EXPECT_EQ(getplatform(&p), -1);
+  EXPECT_EQ(p.qosLines, nullptr);
+  EXPECT_EQ(p.id, -1);
 }
 
 }  // namespace

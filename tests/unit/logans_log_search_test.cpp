@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "logans/log_pieces.h"
 #include "logans/log_search.h"
 
 namespace {
@@ -87,6 +90,17 @@ TEST(LogSearch, AnyPieceSizeFindsWhatTheWholeLogHolds) {
   }
 }
 
+// A long rule whose head recurs at every byte of the log: pieces of every
+// size, the rule whole only in the last piece, or in none.
+TEST(LogSearch, LongRuleWithARecurringHeadAcrossPieces) {
+  const std::string rule = std::string(300, 'a') + "b";
+  for (const std::string& log : {std::string(700, 'a') + "b", std::string(700, 'a'), "b" + std::string(700, 'a')}) {
+    for (size_t piece : {1, 64, 299, 300, 301, 450, 1000}) {
+      ASSERT_EQ(searched({rule, "aab"}, log, piece), naive({rule, "aab"}, log)) << "piece " << piece;
+    }
+  }
+}
+
 // A pipe has no length: it is read to its end.
 TEST(LogSearch, PipeReadToItsEnd) {
   int ends[2];
@@ -98,6 +112,43 @@ TEST(LogSearch, PipeReadToItsEnd) {
   close(ends[0]);
   EXPECT_EQ(result.outcome, RuleSearch::Outcome::kSearched);
   EXPECT_EQ(result.matched, std::vector<size_t>{1});
+}
+
+// A regular file is mapped as far as its size when first read; what is
+// written to it afterwards is read on, each piece still repeating the end of
+// the one before.
+TEST(LogPieces, FileGrowingWhileMappedIsReadOn) {
+  MemoryFile file("abcdefghij");
+  LogPieces pieces(4, 2);
+  std::vector<std::string> got;
+  for (LogPieces::Next next; (next = pieces.next(file.fd())) == LogPieces::Next::kPiece;) {
+    got.emplace_back(pieces.data(), pieces.size());
+    if (got.size() == 1) {
+      ASSERT_EQ(pwrite(file.fd(), "klmn", 4, 10), 4);
+    }
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"abcd", "cdefgh", "ghij", "ijklmn"}));
+}
+
+// A mapped log cut short while it is searched loses bytes under the search:
+// a read error (or, when the cut comes too late, a completed search), never
+// a crash.
+TEST(LogSearch, LogCutShortWhileSearchedIsAReadError) {
+  MemoryFile file(std::string(8u << 20, 'x'));
+  std::atomic<bool> started{false};
+  std::thread cut([&] {
+    while (!started) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(ftruncate(file.fd(), 4096), 0);
+  });
+  started = true;
+  RuleSearch result = search_log(rules_of({"absent"}), file.fd(), 4096);
+  cut.join();
+  if (result.outcome == RuleSearch::Outcome::kReadFailed) {
+    EXPECT_EQ(result.read_errno, EIO);
+  } else {
+    EXPECT_EQ(result.outcome, RuleSearch::Outcome::kSearched);
+  }
 }
 
 TEST(LogSearch, ReadErrorIsReported) {

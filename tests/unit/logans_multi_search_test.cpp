@@ -93,6 +93,26 @@ TEST(MultiSearch, PatternsLongerThanTheAutomaton) {
   }
 }
 
+// Long patterns whose heads recur all over the text: a periodic text holds
+// the head at every period, and the whole pattern only once, or nowhere, or
+// cut short by the end of the text.
+TEST(MultiSearch, LongPatternsWithRecurringHeads) {
+  const size_t depth = MultiSearch::kAutomatonDepth;
+  std::mt19937 rng(404);
+  for (int round = 0; round < 40; ++round) {
+    std::uniform_int_distribution<size_t> word_length(1, 7), repeats(depth, 3 * depth), cut(0, 30);
+    const std::string word = random_text(rng, "abc", word_length(rng));
+    std::string pattern;
+    while (pattern.size() < repeats(rng)) pattern += word;
+    const std::string ending = random_text(rng, "abcd", 1 + cut(rng) % 4);
+    std::string text;
+    while (text.size() < repeats(rng) * 2) text += word;
+    text += pattern.substr(0, pattern.size() - cut(rng)) + ending;
+    const std::vector<std::string> patterns = {pattern + ending, pattern + "d", pattern, word + ending};
+    ASSERT_EQ(search(patterns, text), naive(patterns, text)) << "round " << round;
+  }
+}
+
 TEST(MultiSearch, EdgeCases) {
   struct Case {
     const char* name;

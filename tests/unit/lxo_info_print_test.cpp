@@ -53,7 +53,7 @@ struct Property {
 
 std::string printed_prop(const drmModePropertyRes* description, uint32_t id, uint64_t value) {
   testing::internal::CaptureStdout();
-  dump_prop(-1, description, id, value);
+  dump_prop(description, nullptr, id, value);
   return testing::internal::GetCapturedStdout();
 }
 

@@ -59,10 +59,8 @@ TEST(ClkSummary, RateIsTheFourthFieldOrTheFifthOnKernel419) {
   EXPECT_EQ(clk_row_rate(row, 4), 0);
   EXPECT_EQ(clk_row_rate("aclk_gpu   1  1  500000000  0 0\nclk_gpu 1 1 2 3", 4), 500000000);
   EXPECT_EQ(clk_row_rate("aclk_gpu 1 1", 4), 0);  // a short row reads nothing
-  kernel_4_19 = 1;
-  EXPECT_EQ(clk_rate_field(), 5);
-  kernel_4_19 = 0;
-  EXPECT_EQ(clk_rate_field(), 4);
+  EXPECT_EQ(clk_rate_field_for(true), 5);
+  EXPECT_EQ(clk_rate_field_for(false), 4);
 }
 
 }  // namespace
