@@ -11,6 +11,7 @@
 #include "opencl/cl_api.h"
 #include "opencl/cl_kernel.h"
 #include "opencl/cl_test_data.h"
+#include "opencl/cl_verdict.h"
 
 using namespace cl_data;
 
@@ -19,7 +20,6 @@ namespace {
 constexpr unsigned char kInputLevel = 103;
 constexpr unsigned char kOutputPreset = 50;
 constexpr size_t kWorkItems = 100;
-constexpr size_t kVerdictByte = 110;
 
 // The printf callback of the driver's printf extension.
 void callback(const char* buffer, size_t length, size_t, void*) {
@@ -175,12 +175,7 @@ int CLTest(int, char**) {
                         &event);
   wait_for(event);
 
-  unsigned char verdict = output[kVerdictByte];
-  if (verdict >= 118 && verdict <= 128) {
-    std::printf("OpenCL test OK ! \n");
-  } else {
-    std::printf("OpenCL test fail,output[110]=%x \n", verdict);
-  }
+  std::fputs(verdict_line(output).c_str(), stdout);
 
   if (event != nullptr) gCl.ReleaseEvent(event);
   gCl.ReleaseKernel(kernel);
