@@ -80,10 +80,11 @@ TEST(VkTriangle, DrawsTheTriangleOnBlueForFiveSeconds) {
                         error_line("871") + ")*vulkan test ok \n")))
       << r.out;
   // The frame loop ends at the first reading of the clock at or after 5001
-  // ms, once the frame in progress is done: seen from outside, the frames
-  // span five seconds and at most one frame more (a loaded host's, long).
+  // ms, taken after each frame: seen from outside, the frames span five
+  // seconds (less what passes between the last present and that reading)
+  // and at most one frame more, which on a loaded host may be a long one.
   const double loop = frame_loop_seconds(board);
-  EXPECT_GE(loop, 4.99);
+  EXPECT_GE(loop, 4.95);
   EXPECT_LE(loop, 7.0);
   ASSERT_EQ(colours.size(), kPoints.size());
   expect_near(colours[0], kClear, "clear colour, left");

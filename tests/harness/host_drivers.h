@@ -10,8 +10,8 @@
 
 namespace vb {
 
-// "" when one of the directories holds a driver manifest (*.json), else
-// why the test cannot run.
+// "" when one of the directories holds a driver manifest (*.json, or *.icd
+// for OpenCL), else why the test cannot run.
 inline std::string missing_manifest(std::initializer_list<const char*> dirs, const std::string& what) {
   for (const char* dir : dirs) {
     std::error_code ec;
