@@ -24,6 +24,9 @@ std::string error_line(const char* line) {
          line + "\\]";
 }
 
+// The set-up lines before the shaders are loaded (a pattern).
+const std::string kSetUp = "VK test \\.\\.\nvk_test \n->createSwapChain \nGot 2 formats \n<-createSwapChain end\n";
+
 std::string shader_size(const char* stage) {
   return std::to_string(std::filesystem::file_size(std::string(ZYM_BUILD_DIR) + "/vk/tri." + stage + ".spv"));
 }
@@ -75,8 +78,7 @@ TEST(VkTriangle, DrawsTheTriangleOnBlueForFiveSeconds) {
   EXPECT_EQ(r.status, 0);
   // A first frame may outlast its 100 ms wait while the driver compiles.
   EXPECT_TRUE(std::regex_match(
-      r.out, std::regex("VK test \\.\\.\nvk_test \n->createSwapChain \nGot 2 formats \n<-createSwapChain end\n"
-                        "size = " + shader_size("vert") + " \nsize = " + shader_size("frag") + " \n(" +
+      r.out, std::regex(kSetUp + "size = " + shader_size("vert") + " \nsize = " + shader_size("frag") + " \n(" +
                         error_line("871") + ")*vulkan test ok \n")))
       << r.out;
   // The frame loop ends at the first reading of the clock at or after 5001
@@ -109,8 +111,7 @@ TEST(VkTriangle, WithoutShadersAndAnImageNotAcquired) {
   vb::Result r = run_with_capture(board, &colours);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(std::regex_match(
-      r.out, std::regex("VK test \\.\\.\nvk_test \n->createSwapChain \nGot 2 formats \n<-createSwapChain end\n"
-                        "Could not open /data/zy-m-file/vk/tri\\.vert\\.spv\n" + error_line("476") +
+      r.out, std::regex(kSetUp + "Could not open /data/zy-m-file/vk/tri\\.vert\\.spv\n" + error_line("476") +
                         "Could not open /data/zy-m-file/vk/tri\\.frag\\.spv\n" + error_line("477") +
                         error_line("855") + "(" + error_line("871") + ")*vulkan test ok \n")))
       << r.out;
@@ -130,8 +131,7 @@ TEST(VkTriangle, ShaderFilesHoldingNoModule) {
   vb::Result r = run_with_capture(board, &colours);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(std::regex_match(
-      r.out, std::regex("VK test \\.\\.\nvk_test \n->createSwapChain \nGot 2 formats \n<-createSwapChain end\n"
-                        "size = 0 \nCould not open /data/zy-m-file/vk/tri\\.vert\\.spv\n" + error_line("476") +
+      r.out, std::regex(kSetUp + "size = 0 \nCould not open /data/zy-m-file/vk/tri\\.vert\\.spv\n" + error_line("476") +
                         "size = 7 \nCould not open /data/zy-m-file/vk/tri\\.frag\\.spv\n" + error_line("477") + "(" +
                         error_line("871") + ")*vulkan test ok \n")))
       << r.out;
