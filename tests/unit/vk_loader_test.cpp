@@ -1,8 +1,8 @@
 // The entry-point table against the loaders "libvulkan.so" can name on the
 // host. The host's own loader lacks the Android surface: it is no Vulkan
 // for the tool. The platform's (this build's stand-in, loaded first so the
-// name finds it) exports every command of the table. Each test runs in a
-// process of its own (ctest), so the table starts empty.
+// name finds it) exports every command of the table. The first test
+// wants the table as the process started: empty.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -26,7 +26,9 @@ std::vector<std::string> unresolved() {
 TEST(VkLoader, ALoaderWithoutTheAndroidSurfaceIsNoVulkan) {
   void* host = dlopen("libvulkan.so", RTLD_NOW | RTLD_LOCAL);
   if (host == nullptr) GTEST_SKIP() << "no Vulkan loader on this host: " << dlerror();
-  ASSERT_EQ(dlsym(host, "vkCreateAndroidSurfaceKHR"), nullptr);
+  const bool android = dlsym(host, "vkCreateAndroidSurfaceKHR") != nullptr;
+  dlclose(host);  // the name is free again for the platform's library
+  ASSERT_FALSE(android);
   testing::internal::CaptureStdout();
   EXPECT_EQ(InitVulkan(), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
