@@ -40,6 +40,8 @@ std::string shader_size(const char* stage) {
 const std::vector<std::string> kPoints = {"10,200", "310,200", "48,24", "272,24", "160,192", "160,80"};
 const Rgb kClear = {0, 158, 243};  // (0.0, 0.34, 0.9)
 const Rgb kTriangle[] = {{231, 89, 89}, {89, 231, 89}, {89, 89, 231}, {156, 156, 156}};
+// A frame on the screen: the clear colour at the first point.
+const char kClearShown[] = "10,200=0,158,243";
 
 // The board file the tests' Vulkan layer records the frames in.
 const char kFrames[] = "/data/local/tmp/vk-frames";
@@ -57,11 +59,12 @@ double frame_loop_seconds(const vb::Board& board) {
   return first < 0 || last < first ? -1 : (last - first) / 1e9;
 }
 
-// Runs the test on the board, capturing the screen three seconds in.
-vb::Result run_with_capture(const vb::Board& board, std::vector<Rgb>* colours) {
-  std::thread shooter([colours] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    *colours = capture(kPoints);
+// Runs the test on the board, capturing the screen once `until` ("X,Y=R,G,B")
+// shows (each try waits ten seconds; the set-up of a sanitizer build on a
+// busy host may take longer).
+vb::Result run_with_capture(const vb::Board& board, std::vector<Rgb>* colours, const std::string& until) {
+  std::thread shooter([colours, until] {
+    for (int i = 0; i < 3 && colours->empty(); ++i) *colours = capture(kPoints, until);
   });
   vb::Result r = board.zym({"-vk", "test"});
   shooter.join();
@@ -74,7 +77,7 @@ TEST(VkTriangle, DrawsTheTriangleOnBlueForFiveSeconds) {
   vb::Board board("vn4830");
   FaultLayer frames(board, "none", kFrames);
   std::vector<Rgb> colours;
-  vb::Result r = run_with_capture(board, &colours);
+  vb::Result r = run_with_capture(board, &colours, "160,80=156,156,156");
   EXPECT_EQ(r.status, 0);
   // A first frame may outlast its 100 ms wait while the driver compiles.
   EXPECT_TRUE(std::regex_match(
@@ -108,7 +111,7 @@ TEST(VkTriangle, WithoutShadersAndAnImageNotAcquired) {
   board.fault("missing", "/data/zy-m-file/vk/tri.frag.spv");
   FaultLayer layer(board, "acquire");
   std::vector<Rgb> colours;
-  vb::Result r = run_with_capture(board, &colours);
+  vb::Result r = run_with_capture(board, &colours, kClearShown);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(std::regex_match(
       r.out, std::regex(kSetUp + "Could not open /data/zy-m-file/vk/tri\\.vert\\.spv\n" + error_line("476") +
@@ -128,7 +131,7 @@ TEST(VkTriangle, ShaderFilesHoldingNoModule) {
   board.write("/data/zy-m-file/vk/tri.vert.spv", "");
   board.write("/data/zy-m-file/vk/tri.frag.spv", std::string("\x03\x02\x23\x07\x00\x00\x01", 7));
   std::vector<Rgb> colours;
-  vb::Result r = run_with_capture(board, &colours);
+  vb::Result r = run_with_capture(board, &colours, kClearShown);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(std::regex_match(
       r.out, std::regex(kSetUp + "size = 0 \nCould not open /data/zy-m-file/vk/tri\\.vert\\.spv\n" + error_line("476") +
