@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/numbers.h"
+#include "common/restore_on_stop.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ int echoToNode(const char* value, const char* path) {
     std::printf("Could not write value : %s \n", value == nullptr ? "" : value);
     return -1;
   }
+  keep_node(path);
   FILE* f = std::fopen(path, "wb");
   if (f == nullptr) {
     std::printf("Could not open file : %s \n", path);

@@ -14,6 +14,12 @@ constexpr int kShellLineSize = 250;
 int do_system(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int vdo_system(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
+// Ends the shell line do_system is running, if any, at once (its shell is
+// killed; what it started ends by itself). Safe in a signal handler: a
+// command stopped by a signal need not wait for the line (a shell that a
+// hang-up reaches waits a second for its jobs).
+void end_shell_line();
+
 // Formats a path and creates that one directory with the tool's mode value;
 // returns mkdir's result, or -1 when the path is too long.
 int do_mkdir(const char* format, ...) __attribute__((format(printf, 1, 2)));

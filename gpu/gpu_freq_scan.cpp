@@ -7,6 +7,7 @@
 #include "common/fixed_format.h"
 #include "common/node.h"
 #include "common/numbers.h"
+#include "common/restore_on_stop.h"
 #include "common/shell.h"
 #include "common/work_dirs.h"
 #include "sys/gpu_string.h"
@@ -27,6 +28,15 @@ template <typename... Args>
 void run_line(const char* format, Args... args) {
   char line[kLineSize];
   if (fixed_format(line, sizeof line, "shell line", format, args...)) do_system("%s", line);
+}
+
+// The scan runs until the test is stopped: the GPU's governor and
+// frequency it found are given back then.
+void keep_gpu_governor() {
+  restore_on_stop("GPU frequency scan", "the GPU governor");
+  char path[kPathSize];
+  if (fixed_format(path, sizeof path, "path", "/sys/class/devfreq/%s/governor", gGpuName)) keep_node(path);
+  if (fixed_format(path, sizeof path, "path", "/sys/class/devfreq/%s/userspace/set_freq", gGpuName)) keep_node(path);
 }
 
 }  // namespace
@@ -72,6 +82,7 @@ void scan_gpu_freq() {
       return;
     }
   }
+  keep_gpu_governor();
   run_line("echo userspace > /sys/class/devfreq/%s/governor", shell_word(gGpuName).c_str());
   int freq = gFreqs[gNextFreq];
   char line[kLineSize];

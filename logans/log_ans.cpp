@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "common/fixed_format.h"
@@ -34,6 +35,14 @@ constexpr size_t kLogPathSize = 100;
 // empty or partial log as a clean one: it is reported instead.
 bool capture_log() {
   do_mkdir("%s", kLogAnsDir);
+  // The capture is a file the tool writes itself: anything else in its
+  // place (a named pipe would hold the capture for ever, a device gives no
+  // log) is refused. An absent capture is made by the line.
+  struct stat st;
+  if (stat(kLogCapturePath, &st) == 0 && !S_ISREG(st.st_mode)) {
+    std::printf("\nERR:log-ans capture %s is not a regular file, log not analysed ! \n", kLogCapturePath);
+    return false;
+  }
   int status = do_system("logcat -d > %s", kLogCapturePath);
   if (status == 0) return true;
   if (status == -1) {
@@ -60,11 +69,17 @@ bool choose_log(int argc, char** argv, char* path) {
   return false;
 }
 
-// Opens the log for reading; a directory is no log.
+// Opens the log for reading. A directory is no log, nor is a character
+// device (/dev/zero, /dev/urandom have no end). A pipe is read to its end;
+// a file that waits for more text to come (/proc/kmsg) ends where it has
+// none.
 int open_log(const char* path) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   struct stat st;
-  if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) return fd;
+  if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode) && !S_ISCHR(st.st_mode)) {
+    if (S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, O_NONBLOCK);
+    return fd;
+  }
   if (fd >= 0) close(fd);
   std::printf("The file=%s cann't open \n", path);
   return -1;
@@ -78,8 +93,17 @@ long elapsed_ms(const timeval& start, const timeval& end) {
 
 int loadXML(int log_fd, const char* log_path) {
   std::vector<LogRule> rules;
-  if (!read_rules(kLogRulesPath, &rules)) return 0;
-  RuleSearch search = search_log(rules, log_fd);
+  RuleSearch search;
+  // A rules file too large for the memory the board gives is refused as
+  // one the parser cannot load: its document and the search built from
+  // its rules both take memory in proportion to it.
+  try {
+    if (!read_rules(kLogRulesPath, &rules)) return 0;
+    search = search_log(rules, log_fd);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "Error out of memory reading the rules.\n");
+    return 0;
+  }
   switch (search.outcome) {
     case RuleSearch::Outcome::kNoMemory:
       std::printf("error malloc size=%zu fail\n", search.buffer_bytes);

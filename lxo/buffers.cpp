@@ -41,12 +41,18 @@ bo* bo_create(int fd, uint32_t format, uint32_t width, uint32_t height, uint32_t
     std::fprintf(stderr, "unsupported format 0x%08x\n", format);
     return nullptr;
   }
+  const DumbRequest want = dumb_request(*info, width, height);
+  if (!want.fits) {
+    std::fprintf(stderr, "buffer %ux%u %s does not fit a dumb buffer: %llu rows of %llu bytes exceed its 32-bit sizes\n",
+                 width, height, info->name, static_cast<unsigned long long>(want.rows),
+                 static_cast<unsigned long long>(want.row_bytes));
+    return nullptr;
+  }
   bo* buffer = static_cast<bo*>(std::calloc(1, sizeof(bo)));
   if (buffer == nullptr) {
     std::fprintf(stderr, "failed to allocate buffer object\n");
     return nullptr;
   }
-  const DumbRequest want = dumb_request(*info, width, height);
   drm_mode_create_dumb create = {};
   create.width = want.width;
   create.height = want.height;
@@ -60,6 +66,15 @@ bo* bo_create(int fd, uint32_t format, uint32_t width, uint32_t height, uint32_t
   buffer->handle = create.handle;
   buffer->pitch = create.pitch;
   buffer->size = create.size;
+  // The pattern and the file fill every row asked for: a reply that
+  // gives less is not written.
+  if (create.pitch < want.row_bytes || uint64_t{create.pitch} * want.rows > create.size) {
+    std::fprintf(stderr, "dumb buffer of %llu bytes, pitch %u, is smaller than %llu rows of %llu bytes\n",
+                 static_cast<unsigned long long>(create.size), create.pitch,
+                 static_cast<unsigned long long>(want.rows), static_cast<unsigned long long>(want.row_bytes));
+    bo_destroy(buffer);
+    return nullptr;
+  }
 
   drm_mode_map_dumb map = {};
   map.handle = buffer->handle;

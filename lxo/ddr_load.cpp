@@ -10,6 +10,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "lxo/display_open.h"
+
 namespace {
 
 constexpr uint32_t kWidth = 320;
@@ -52,6 +54,12 @@ void destroy_dumb(int fd, const DumbBuffer& buffer) {
 
 }  // namespace
 
+bool load_rows(uint32_t level, uint32_t* rows) {
+  const uint64_t height = uint64_t{level} * kRowsPerLevel;
+  *rows = height <= UINT16_MAX ? static_cast<uint32_t>(height) : 0;
+  return height <= UINT16_MAX;
+}
+
 tqa_blit_req load_copy_request(int src_fd, int dst_fd, uint32_t width, uint32_t height) {
   tqa_blit_req request = {};
   const uint16_t w = static_cast<uint16_t>(width), h = static_cast<uint16_t>(height);
@@ -71,13 +79,19 @@ tqa_blit_req load_copy_request(int src_fd, int dst_fd, uint32_t width, uint32_t 
 
 void* tqa_thread(void* arg) {
   const uint32_t level = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(arg));
+  uint32_t height;
+  if (!load_rows(level, &height)) {
+    std::fprintf(stderr, "Tqa memcpy level %u refused: %llu rows, the copy request holds at most %u (level %u)\n",
+                 level, static_cast<unsigned long long>(uint64_t{level} * kRowsPerLevel), UINT16_MAX,
+                 UINT16_MAX / kRowsPerLevel);
+    pthread_exit(nullptr);
+  }
   // A descriptor of its own, apart from the display test's.
-  const int fd = drmOpen("velnor", nullptr);
+  const int fd = open_load_device();
   if (fd < 0) {
     std::fprintf(stderr, "failed to open velnor drm: %s\n", std::strerror(errno));
     pthread_exit(nullptr);
   }
-  const uint32_t height = level * kRowsPerLevel;
   std::fprintf(stderr, "Tqa memcpy %dx%d RGBA buffer \n", kWidth, height);
   DumbBuffer a, b;
   if (!create_dumb(fd, kWidth, height, &a) || !create_dumb(fd, kWidth, height, &b)) pthread_exit(nullptr);

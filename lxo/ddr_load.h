@@ -17,6 +17,10 @@ int improve_system_DDR_load_by_tqa(pthread_t* thread, const uint32_t* level);
 // caller's variable may go away at once.
 void* tqa_thread(void* level);
 
+// The height of the level's buffers (level x 128 rows) in *rows; false
+// when it does not fit the copy request's 16-bit height.
+bool load_rows(uint32_t level, uint32_t* rows);
+
 // The copy request of the whole of buffer A onto buffer B, both 32-bit
 // pixels of the given size, given as dma-buf descriptors.
 tqa_blit_req load_copy_request(int src_fd, int dst_fd, uint32_t width, uint32_t height);

@@ -2,6 +2,7 @@
 
 #include <drm_fourcc.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -95,16 +96,21 @@ const util_format_info* util_format_table(int* count) {
 }
 
 DumbRequest dumb_request(const util_format_info& info, uint32_t width, uint32_t height) {
+  uint64_t rows = height;
   switch (info.layout) {
     case L::SemiPlanar420:
     case L::Planar420:
-      return {width, (height * 3) >> 1, info.bpp};
+      rows = (rows * 3) >> 1;
+      break;
     case L::SemiPlanar422:
-      return {width, height * 2, info.bpp};
+      rows *= 2;
+      break;
     case L::Packed:
       break;
   }
-  return {width, height, info.bpp};
+  const uint64_t row_bytes = uint64_t{width} * ((info.bpp + 7) / 8);
+  const bool fits = rows <= UINT32_MAX && (row_bytes == 0 || rows <= UINT32_MAX / row_bytes);
+  return {width, fits ? static_cast<uint32_t>(rows) : 0, info.bpp, rows, row_bytes, fits};
 }
 
 void plane_layout(const util_format_info& info, uint32_t height, uint32_t pitch, uint32_t handle,

@@ -54,9 +54,15 @@ const util_format_info* util_format_info_find(uint32_t format);
 // Every row, in search order.
 const util_format_info* util_format_table(int* count);
 
-// What the dumb-buffer request asks for a width x height frame.
+// What the dumb-buffer request asks for a width x height frame. Its rows
+// and bytes are counted in 64 bits: `fits` is false when the rows, or the
+// bytes they hold, do not fit the request's and the kernel's 32-bit sizes
+// (height is then 0).
 struct DumbRequest {
   uint32_t width, height, bpp;
+  uint64_t rows;       // the allocated height
+  uint64_t row_bytes;  // width x bytes per pixel, before the pitch's alignment
+  bool fits;
 };
 DumbRequest dumb_request(const util_format_info& info, uint32_t width, uint32_t height);
 

@@ -13,7 +13,7 @@
 #include "lxo/lxo_info.h"
 #include "lxo/plane_commit.h"
 #include "lxo/presets.h"
-#include "lxo/specs.h"
+#include "lxo/window_buffer_args.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "lxo/buffers.h"
 #include "lxo/crtc_search.h"
+#include "lxo/display_open.h"
 #include "lxo/drm_objects.h"
 #include "lxo/endless_wait.h"
 #include "lxo/formats.h"
@@ -154,7 +155,7 @@ int DisablePlanes(int fd, drmModePlaneRes* planes, uint32_t crtc_bit) {
 
 int lxo_set(win_cfg* windows, file_cfg* buffers, int count, int preset) {
   // The device stays open on every path: what was committed stays shown.
-  const int fd = drmOpen("velnor", nullptr);
+  const int fd = open_scene_device();
   if (fd < 0) {
     std::fprintf(stderr, "failed to open velnor drm: %s\n", std::strerror(errno));
     return fd;

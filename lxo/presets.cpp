@@ -9,7 +9,7 @@
 #include "lxo/ddr_load.h"
 #include "lxo/formats.h"
 #include "lxo/plane_commit.h"
-#include "lxo/specs.h"
+#include "lxo/window_buffer_args.h"
 
 namespace {
 

@@ -67,8 +67,8 @@ std::string gpu_device() {
   return name;
 }
 
-// The signal that asked the dump to stop (a Ctrl-C, SIGTERM), 0 while none
-// has: checked after every shell line.
+// The signal that asked the dump to stop (a Ctrl-C, SIGTERM, a hang-up),
+// 0 while none has: checked after every shell line.
 int stopSignal = 0;
 
 bool stopped(int shellStatus) {
@@ -174,7 +174,7 @@ void dumpInfo_time(int count) {
   std::printf("\nThe num_platform is :%d %s %s\n\nPlease wait about 1 minute...\n\n", platformId, row.chip,
               row.androidTag);
   if (!dump_dir_writable()) return;
-  // From here a Ctrl-C or SIGTERM stops the dump after its current line,
+  // From here a stop signal ends the dump after its current line,
   // and the composer-log properties are given back first.
   catch_stop_signals();
   if (hwcLogSwitch) {

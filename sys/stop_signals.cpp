@@ -1,23 +1,20 @@
 #include "sys/stop_signals.h"
 
-#include <sys/wait.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+#include "common/restore_on_stop.h"
+#include "common/shell.h"
 
-const int kStopSignals[] = {SIGINT, SIGTERM};
+namespace {
 
 volatile sig_atomic_t received = 0;
 
-void record(int sig) { received = sig; }
-
-bool is_stop_signal(int sig) {
-  for (int stop : kStopSignals)
-    if (sig == stop) return true;
-  return false;
+// The dump stops after the line it runs: that line is ended at once.
+void record(int sig) {
+  received = sig;
+  end_shell_line();
 }
 
 }  // namespace
@@ -31,12 +28,7 @@ void catch_stop_signals() {
 }
 
 int stop_signal(int shellStatus) {
-  if (received != 0) return received;
-  if (shellStatus == -1) return 0;
-  if (WIFSIGNALED(shellStatus) && is_stop_signal(WTERMSIG(shellStatus))) return WTERMSIG(shellStatus);
-  if (WIFEXITED(shellStatus) && WEXITSTATUS(shellStatus) > 128 && is_stop_signal(WEXITSTATUS(shellStatus) - 128))
-    return WEXITSTATUS(shellStatus) - 128;
-  return 0;
+  return received != 0 ? received : shell_stop_signal(shellStatus);
 }
 
 void end_by_signal(int sig) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/restore_on_stop.h"
 #include "sys/sys_set.h"
 #include "tqa/auto_test.h"
 #include "tqa/demo.h"
@@ -30,10 +31,14 @@ void run_info(int, char**) { print_tqa_msg(testManager.version); }
 
 void run_help(int, char**) { help_function(); }
 
+// The clocks are pinned for the measurement and handed back to the dynamic
+// governors after it; a run stopped before that gives back what it found.
 void run_perf(int, char**) {
+  restore_on_stop("-tqa perf", "governors and thermal control");
   sys_set(CMD_SYS_SET_DDR_HIGH);
   auto_test_time(testManager.src_fd, testManager.dst_fd);
   sys_set(CMD_SYS_SET_RESET);
+  end_restore_on_stop();
 }
 
 void run_demo(int argc, char** argv) { arg_read(argc > 3 ? argv[3] : "0"); }

@@ -30,3 +30,16 @@ int velnor_open(int fd, int flags);
 void velnor_close(int fd);
 int velnor_ioctl(int fd, unsigned long request, void* arg);
 void* velnor_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* Releases what open files of the display device still hold once every
+ * process holding them has ended (their planes go off), as the kernel does
+ * when the last holder closes them: the launcher calls it, with the board's
+ * root as its own, when a run is over (the device itself notices only at
+ * its next request). Nothing when the board's display was never used. */
+void velnor_release_ended_files(void);
+#ifdef __cplusplus
+}
+#endif

@@ -15,7 +15,8 @@
  * velnor_query.c (read-only requests), velnor_buffers.c (dumb buffers,
  * framebuffers, blobs, PRIME), velnor_commit.c (atomic commits and mode
  * sets), velnor_scanout.c (the picture), velnor_log.c (/vboard/drm.log),
- * velnor_device.c (the entry points of the interposer). */
+ * velnor_master.c (which open file is the DRM master), velnor_device.c
+ * (the entry points of the interposer). */
 #pragma once
 
 #include <stddef.h>
@@ -31,6 +32,9 @@
 #define VN_LOCK VN_DIR "/lock"
 #define VN_BUFFERS VN_DIR "/buffers"
 #define VN_LOG "/vboard/drm.log"
+/* The host's /proc, where a process finds its pid outside the board's PID
+ * namespace (the board's launcher binds it there read-only). */
+#define VN_HOST_PROC "/vboard/host-proc"
 #define VN_SCANOUT "/vboard/scanout.png"
 
 #define VN_MAX_CRTCS 4
@@ -129,6 +133,10 @@ struct vn_plane {
   uint32_t id;
   uint32_t type;      /* VN_PLANE_* */
   uint32_t crtc_mask; /* by CRTC index */
+  /* The scaling the plane does, as the kernel's plane-state helper takes
+   * it: source over destination size in 16.16, from min_scale (the
+   * largest enlargement) to max_scale (the largest reduction). */
+  uint32_t min_scale, max_scale;
   uint32_t format_count;
   uint32_t formats[VN_MAX_FORMATS];
   struct vn_props props;
@@ -168,7 +176,7 @@ struct vn_handle {
 
 struct vn_file {
   uint32_t in_use;
-  int32_t pid;
+  int32_t pid; /* the opener's, in the host's PID namespace */
   uint32_t universal_planes, atomic, stereo, aspect_ratio, writeback;
 };
 
@@ -179,6 +187,7 @@ struct vn_state {
   uint32_t size;
   uint32_t crtc_count, encoder_count, connector_count, plane_count, prop_count;
   uint32_t next_serial;
+  uint32_t master; /* slot + 1 of the open file that is DRM master, 0: none */
   struct vn_crtc crtcs[VN_MAX_CRTCS];
   struct vn_encoder encoders[VN_MAX_ENCODERS];
   struct vn_connector connectors[VN_MAX_CONNECTORS];
@@ -200,9 +209,10 @@ struct vn_state* vn_lock(void);
 void vn_unlock(void);
 
 /* Slot of a new open file (pid of the caller recorded), locked for as long
- * as `lock_fd` stays open; -1 with errno when none is free. */
+ * as `lock_fd` stays open; -1 with errno when none is free. As in the
+ * kernel, the file becomes DRM master when no file is. */
 int vn_file_open(struct vn_state* s, int* lock_fd, int cloexec);
-/* Releases everything the slot owns and frees it. */
+/* Releases everything the slot owns (its mastership too) and frees it. */
 void vn_file_release(struct vn_state* s, uint32_t slot);
 
 /* Lowest object id that no object, property, blob or framebuffer uses. */
@@ -336,6 +346,15 @@ int vn_get_fb2(struct vn_state* s, uint32_t file, void* arg);
 int vn_rm_fb(struct vn_state* s, uint32_t file, void* arg);
 int vn_create_blob(struct vn_state* s, uint32_t file, void* arg);
 int vn_destroy_blob(struct vn_state* s, uint32_t file, void* arg);
+
+/* ---- velnor_master.c ---- */
+
+/* Whether the file is the DRM master: atomic commits and mode sets of any
+ * other file are refused with EACCES. */
+int vn_is_master(const struct vn_state* s, uint32_t file);
+/* SET_MASTER and DROP_MASTER as a kernel answers them to root. */
+int vn_set_master(struct vn_state* s, uint32_t file, void* arg);
+int vn_drop_master(struct vn_state* s, uint32_t file, void* arg);
 
 int vn_atomic(struct vn_state* s, uint32_t file, void* arg);
 /* Connectors' DPMS follows the activity of the CRTC driving them. */

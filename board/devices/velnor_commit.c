@@ -75,6 +75,35 @@ static int plane_takes(const struct vn_plane* p, uint32_t fourcc) {
   return 0;
 }
 
+/* Source over destination size in 16.16, as the kernel's helper takes it
+ * (rounded up when reducing); 0 for an empty destination, which hides the
+ * plane and is not checked. */
+static uint64_t scale_of(uint64_t src, uint64_t dst) {
+  if (dst == 0) return 0;
+  return src > dst << 16 ? (src + dst - 1) / dst : src / dst;
+}
+
+/* The plane's scaling range, both ways (a source turned by 90 or 270
+ * degrees is measured turned). A source of 0 filling a destination is a
+ * scale of 0: beyond every range. */
+static int check_scaling(const struct vn_plane* plane, uint64_t sw, uint64_t sh, uint64_t w, uint64_t h,
+                         uint64_t rotation, struct verdict* v) {
+  if (rotation & (DRM_MODE_ROTATE_90 | DRM_MODE_ROTATE_270)) {
+    uint64_t t = sw;
+    sw = sh, sh = t;
+  }
+  uint64_t hscale = scale_of(sw, w), vscale = scale_of(sh, h);
+  int outside = (w != 0 && (hscale < plane->min_scale || hscale > plane->max_scale)) ||
+                (h != 0 && (vscale < plane->min_scale || vscale > plane->max_scale));
+  if (!outside) return 0;
+  if ((sw == 0 && w != 0) || (sh == 0 && h != 0))
+    return refuse(v, ERANGE, "plane %u fills a %llux%llu destination from an empty source", plane->id,
+                  (unsigned long long)w, (unsigned long long)h);
+  return refuse(v, ERANGE, "plane %u scales %gx%g to %llux%llu, beyond its range (up %u times, down to 1/%u)",
+                plane->id, sw / 65536.0, sh / 65536.0, (unsigned long long)w, (unsigned long long)h,
+                (1u << 16) / plane->min_scale, plane->max_scale >> 16);
+}
+
 static int check_plane(struct vn_state* s, uint32_t i, struct verdict* v) {
   const struct vn_plane* plane = &s->planes[i];
   const struct vn_props* props = &plane->props;
@@ -100,7 +129,7 @@ static int check_plane(struct vn_state* s, uint32_t i, struct verdict* v) {
                   (unsigned long long)sw, (unsigned long long)sh, (unsigned long long)sx, (unsigned long long)sy,
                   fb->id, fb->width, fb->height);
   if (crtc_mode(s, crtc) == NULL) return refuse(v, EINVAL, "plane %u is on CRTC %u, which has no mode", plane->id, crtc_id);
-  return 0;
+  return check_scaling(plane, sw, sh, w, h, vn_get(props, s, VN_ROTATION), v);
 }
 
 /* Checks a whole new state against the current one. */
@@ -214,6 +243,9 @@ static int atomic_request(struct vn_state* s, uint32_t file, const struct drm_mo
   return check_state(next, s, r->flags, v);
 }
 
+/* The kernel checks this before it looks at the request. */
+static int not_master(struct verdict* v) { return refuse(v, EACCES, "the file is not the DRM master"); }
+
 static void log_result(int pid, const struct vn_text* what, int err, const char* ok, const struct verdict* v) {
   if (err == 0)
     vn_log(pid, "%s -> %s", what->buf, ok);
@@ -229,7 +261,7 @@ int vn_atomic(struct vn_state* s, uint32_t file, void* arg) {
   struct verdict v = {{0}};
   uint32_t touched = 0;
   describe_atomic(s, r, &what);
-  int err = atomic_request(s, file, r, next, &touched, &v);
+  int err = vn_is_master(s, file) ? atomic_request(s, file, r, next, &touched, &v) : not_master(&v);
   int test_only = (r->flags & DRM_MODE_ATOMIC_TEST_ONLY) != 0;
   log_result(s->files[file].pid, &what, err, test_only ? "ok (test only)" : "ok", &v);
   if (err == 0 && !test_only) apply(s, next, touched);
@@ -340,7 +372,7 @@ int vn_set_crtc(struct vn_state* s, uint32_t file, void* arg) {
   struct verdict v = {{0}};
   uint32_t touched = 0;
   describe_set_crtc(r, &what);
-  int err = set_crtc_request(s, r, next, &touched, &v);
+  int err = vn_is_master(s, file) ? set_crtc_request(s, r, next, &touched, &v) : not_master(&v);
   log_result(s->files[file].pid, &what, err, "ok", &v);
   if (err == 0) apply(s, next, touched);
   free(next);

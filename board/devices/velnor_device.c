@@ -79,6 +79,8 @@ static const struct {
     {DRM_IOCTL_MODE_GETPLANE, vn_get_plane},
     {DRM_IOCTL_MODE_OBJ_GETPROPERTIES, vn_obj_get_properties},
     {DRM_IOCTL_MODE_ATOMIC, vn_atomic},
+    {DRM_IOCTL_SET_MASTER, vn_set_master},
+    {DRM_IOCTL_DROP_MASTER, vn_drop_master},
 };
 
 int velnor_ioctl(int fd, unsigned long request, void* arg) {
@@ -89,7 +91,7 @@ int velnor_ioctl(int fd, unsigned long request, void* arg) {
     errno = _IOC_TYPE(request) == DRM_IOCTL_BASE ? EINVAL : ENOTTY;
     return -1;
   }
-  if (arg == NULL) {
+  if (arg == NULL && _IOC_SIZE(request) != 0) {
     errno = EFAULT;
     return -1;
   }

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "devices.h"
 #include "velnor.h"
 
 /* Threads of a process exclude each other with the mutex, processes with
@@ -110,6 +111,23 @@ void vn_unlock(void) {
   pthread_mutex_unlock(&g_mutex);
 }
 
+void velnor_release_ended_files(void) {
+  if (access(VN_STATE, F_OK) != 0) return;
+  if (vn_lock() != NULL) vn_unlock();
+}
+
+/* The caller's pid outside the board's PID namespace: the host's /proc
+ * names it as its "self"; getpid() where that /proc is not shown. */
+static int32_t host_pid(void) {
+  char link[32];
+  ssize_t n = readlink(VN_HOST_PROC "/self", link, sizeof link - 1);
+  if (n <= 0) return getpid();
+  link[n] = '\0';
+  char* end;
+  long pid = strtol(link, &end, 10);
+  return *end == '\0' && pid > 0 ? (int32_t)pid : getpid();
+}
+
 int vn_file_open(struct vn_state* s, int* lock_fd, int cloexec) {
   for (uint32_t slot = 0; slot < VN_MAX_FILES; ++slot) {
     if (s->files[slot].in_use) continue;
@@ -121,7 +139,8 @@ int vn_file_open(struct vn_state* s, int* lock_fd, int cloexec) {
     }
     memset(&s->files[slot], 0, sizeof s->files[slot]);
     s->files[slot].in_use = 1;
-    s->files[slot].pid = getpid();
+    s->files[slot].pid = host_pid();
+    if (s->master == 0) s->master = slot + 1;
     *lock_fd = fd;
     return (int)slot;
   }
@@ -146,6 +165,7 @@ void vn_file_release(struct vn_state* s, uint32_t slot) {
     if (s->blobs[i].id != 0 && s->blobs[i].owner == (int32_t)slot) s->blobs[i].owner = VN_OWNER_DEVICE;
   int pid = s->files[slot].pid;
   memset(&s->files[slot], 0, sizeof s->files[slot]);
+  if (s->master == slot + 1) s->master = 0;
   vn_collect(s);
   if (off.len == 0) return;
   vn_log(pid, "closed: framebuffers%s removed, planes%s off", removed.buf, off.buf);

@@ -5,6 +5,10 @@
  *   encoder ID TYPE CRTC_ID...
  *   connector ID TYPE ENCODER_ID connected|disconnected WxH_MM [unreadable] [MODE...]
  *   plane ID primary|overlay|cursor CRTC_ID zpos MIN-MAX [rotation] formats [FOURCC...]
+ *   scaling primary|overlay|cursor up N down M
+ *                                 planes of that kind show a source up to N times
+ *                                 enlarged and down to 1/M of its size (without
+ *                                 the line: no scaling)
  *   blob OBJECT_ID NAME TEXT      an immutable blob property holding TEXT and a NUL
  *   start CRTC_ID CONNECTOR_ID    the CRTC drives the connector in its first mode
  *
@@ -58,6 +62,7 @@ static int code_of(const struct name_code* table, size_t n, const char* name, ui
 struct pending {
   uint32_t zpos_min[VN_MAX_PLANES], zpos_max[VN_MAX_PLANES];
   uint8_t rotation[VN_MAX_PLANES];
+  uint32_t scale_up[3], scale_down[3]; /* by plane type; 0: none given */
   struct {
     uint32_t object;
     char name[DRM_PROP_NAME_LEN];
@@ -185,6 +190,21 @@ static int parse_plane(struct vn_state* s, struct pending* p, char** rest) {
   return 1;
 }
 
+static int parse_scaling(struct vn_state* s, struct pending* p, char** rest) {
+  (void)s;
+  uint32_t type, up, down;
+  const char *up_word = NULL, *down_word = NULL;
+  if (!code_of(kPlaneTypes, COUNT(kPlaneTypes), next_word(rest), &type)) return 0;
+  const char* w = next_word(rest);
+  if (w != NULL && strcmp(w, "up") == 0) up_word = next_word(rest);
+  w = next_word(rest);
+  if (w != NULL && strcmp(w, "down") == 0) down_word = next_word(rest);
+  if (!parse_id(up_word, &up) || !parse_id(down_word, &down) || up > 256 || down > 256) return 0;
+  p->scale_up[type] = up;
+  p->scale_down[type] = down;
+  return 1;
+}
+
 static int parse_blob(struct vn_state* s, struct pending* p, char** rest) {
   (void)s;
   if (p->blob_count >= (int)COUNT(p->blobs)) return 0;
@@ -235,9 +255,10 @@ static const struct {
   const char* keyword;
   int (*parse)(struct vn_state*, struct pending*, char**);
 } kDirectives[] = {
-    {"crtc", parse_crtc},   {"encoder", parse_encoder}, {"connector", parse_connector},
-    {"plane", parse_plane}, {"blob", parse_blob},       {"start", parse_start},
-    {"crtcs", parse_crtcs}, {"connectors", parse_connectors}, {"mode", parse_mode},
+    {"crtc", parse_crtc},     {"encoder", parse_encoder},       {"connector", parse_connector},
+    {"plane", parse_plane},   {"scaling", parse_scaling},       {"blob", parse_blob},
+    {"start", parse_start},   {"crtcs", parse_crtcs},           {"connectors", parse_connectors},
+    {"mode", parse_mode},
 };
 
 static int parse_line(struct vn_state* s, struct pending* p, char* line) {
@@ -301,6 +322,9 @@ static int attach_plane_props(struct vn_state* s, const struct pending* p, uint3
   static const char* const kNames[] = {"type",   "FB_ID",  "CRTC_ID", "CRTC_X", "CRTC_Y", "CRTC_W",
                                        "CRTC_H", "SRC_X", "SRC_Y",   "SRC_W",  "SRC_H"};
   struct vn_plane* plane = &s->planes[i];
+  const uint32_t up = p->scale_up[plane->type], down = p->scale_down[plane->type];
+  plane->min_scale = up ? (1u << 16) / up : 1u << 16;
+  plane->max_scale = down ? down << 16 : 1u << 16;
   for (size_t k = 0; k < COUNT(kNames); ++k)
     if (vn_attach(&plane->props, vn_prop_named(s, kNames[k]), k == 0 ? plane->type : 0) != 0) return 0;
   uint32_t zpos = rank_on_crtc(s, i);

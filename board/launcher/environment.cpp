@@ -1,8 +1,13 @@
 #include "environment.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "interposer.h"
+
+extern char** environ;
 
 namespace vboard {
 
@@ -71,6 +76,28 @@ std::vector<std::string> boardEnvironment(char** callerEnvironment) {
   env.push_back(asan);
   env.push_back(lsan);
   return env;
+}
+
+void execOnBoard(char* const* command, const std::vector<std::string>& extra) {
+  std::vector<std::string> env = boardEnvironment(environ);
+  for (const std::string& variable : extra) {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    bool replaced = false;
+    for (std::string& e : env)
+      if (e.compare(0, name.size(), name) == 0) {
+        e = variable;
+        replaced = true;
+      }
+    if (!replaced) env.push_back(variable);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
+  environ = envp.data();  // execvp searches the board's PATH
+  execvp(command[0], command);
+  const int err = errno;
+  std::fprintf(stderr, "vboard: %s: %s\n", command[0], std::strerror(err));
+  _exit(err == ENOENT ? 127 : 126);
 }
 
 }  // namespace vboard

@@ -3,8 +3,10 @@
 #include "elf_exports.h"
 #include "error.h"
 #include "fsutil.h"
+#include "in_root.h"
 #include "tqa_counters.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
 
@@ -15,18 +17,14 @@ namespace {
 // Directories on the board's PATH that hold its own tools.
 const char* const kToolDirs[] = {"/system/bin", "/system/xbin", "/vendor/bin"};
 
-void faultMissing(const BoardDir& board, const std::string& path) {
-  const std::string host = board.host(path);
-  if (!present(host)) throw Error("no " + path + " on this board");
-  std::error_code ec;
-  std::filesystem::remove_all(host, ec);
-  if (ec) throw Error("cannot remove " + path + ": " + ec.message());
-}
+// PATH is resolved as the board resolves it: links a program on the board
+// made never lead the removal onto the host.
+void faultMissing(const BoardDir& board, const std::string& path) { removeInRoot(board, path); }
 
 // Read-only nodes are recorded as lines "readonly PATH" in the board
 // directory's faults file; `run` applies them when it builds the view.
 void faultReadonly(const BoardDir& board, const std::string& path) {
-  if (!present(board.host(path))) throw Error("no " + path + " on this board");
+  if (!presentInRoot(board, path)) throw Error("no " + path + " on this board");
   const std::string before = present(board.faults()) ? readFile(board.faults()) : "";
   writeFile(board.faults(), before + "readonly " + path + "\n");
 }
@@ -35,9 +33,9 @@ void faultNotool(const BoardDir& board, const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos) throw Error("bad tool name '" + name + "'");
   bool removed = false;
   for (const char* dir : kToolDirs) {
-    const std::string host = board.host(std::string(dir) + "/" + name);
-    if (!present(host)) continue;
-    std::filesystem::remove(host);
+    const std::string tool = std::string(dir) + "/" + name;
+    if (!presentInRoot(board, tool)) continue;
+    removeInRoot(board, tool);
     removed = true;
   }
   if (!removed) throw Error("no board tool " + name);
@@ -46,10 +44,13 @@ void faultNotool(const BoardDir& board, const std::string& name) {
 // Every shared library of the board's vendor (under /vendor/lib) that
 // exports NAME loses that export, as a driver built without the function.
 void faultNoentry(const BoardDir& board, const std::string& name) {
-  const std::string libraries = board.host("/vendor/lib");
+  if (!presentInRoot(board, "/vendor/lib")) throw Error("no library under /vendor/lib exports " + name);
+  // Walked from the directory as the board resolves it; links below it are
+  // neither followed nor changed.
+  const Fd libraries = openInRoot(board, "/vendor/lib", O_PATH | O_DIRECTORY);
   bool withdrawn = false;
   std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(libraries, ec);
+  for (auto it = std::filesystem::recursive_directory_iterator(libraries.path(), ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file() && !it->is_symlink() && withdrawExport(it->path(), name))
       withdrawn = true;

@@ -22,4 +22,9 @@ bool present(const std::string& path);
 // left as it is. Directory mount points use makeDirs.
 void ensureFile(const std::string& path);
 
+// Writes all of it to the descriptor (retrying short writes and EINTR,
+// waiting while a non-blocking descriptor is full); false on an error.
+bool writeAll(int fd, const char* data, size_t size);
+inline bool writeAll(int fd, const std::string& data) { return writeAll(fd, data.data(), data.size()); }
+
 }  // namespace vboard

@@ -5,6 +5,7 @@
 #include "faults.h"
 #include "layout.h"
 #include "run.h"
+#include "serve.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@ const char kUsage[] =
     "usage: vboard new DIR --chip CHIP [--android N] [--kernel 4.4|4.19] [--tqa-version TEXT]\n"
     "                  [--crtcs inactive] [--connectors disconnected] [--mode WxH@HZ]\n"
     "       vboard run DIR -- COMMAND [ARGS...]\n"
+    "       vboard serve DIR [--listen ADDR:PORT] [--adb-keys FILE]\n"
     "       vboard fault DIR missing|readonly PATH\n"
     "       vboard fault DIR notool NAME\n"
     "       vboard fault DIR noentry FUNCTION\n"
@@ -53,6 +55,18 @@ int cmdRun(int argc, char** argv) {
   return runOnBoard(BoardDir(argv[2]), argv + 4);
 }
 
+int cmdServe(int argc, char** argv) {
+  ServeRequest request;
+  for (int i = 3; i < argc; i += 2) {
+    std::string* value = nullptr;
+    if (std::strcmp(argv[i], "--listen") == 0) value = &request.listen;
+    if (std::strcmp(argv[i], "--adb-keys") == 0) value = &request.keysFile;
+    if (!value || i + 1 >= argc) throw UsageError();
+    *value = argv[i + 1];
+  }
+  return serveBoard(BoardDir(argv[2]), request);
+}
+
 int cmdFault(int argc, char** argv) {
   if (argc != 5) throw UsageError();
   addFault(BoardDir(argv[2]), argv[3], argv[4]);
@@ -65,7 +79,8 @@ struct Command {
   int failureStatus;  // when the launcher itself fails
 };
 
-const Command kCommands[] = {{"new", cmdNew, 1}, {"run", cmdRun, 125}, {"fault", cmdFault, 1}};
+const Command kCommands[] = {{"new", cmdNew, 1}, {"run", cmdRun, 125}, {"serve", cmdServe, 1},
+                             {"fault", cmdFault, 1}};
 
 }  // namespace
 

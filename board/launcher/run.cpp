@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include "../devices/devices.h"
 #include "environment.h"
 #include "error.h"
 #include "fsutil.h"
@@ -9,13 +10,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace vboard {
 
@@ -71,21 +71,9 @@ int statusOf(int wstatus) {
   return WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : WEXITSTATUS(wstatus);
 }
 
-[[noreturn]] void execCommand(char** command) {
-  std::vector<std::string> env = boardEnvironment(environ);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(&e[0]);
-  envp.push_back(nullptr);
-  environ = envp.data();  // execvp searches the board's PATH
-  execvp(command[0], command);
-  const int err = errno;
-  std::fprintf(stderr, "vboard: %s: %s\n", command[0], std::strerror(err));
-  _exit(err == ENOENT ? 127 : 126);
-}
-
-// PID 1 of the board: builds the view, runs the command, reaps orphans and
-// exits with the command's status.
-[[noreturn]] void boardInit(const BoardDir& board, char** command) {
+// PID 1 of the board: builds the view, runs `inBoard` in a child, reaps
+// orphans and exits with the child's status.
+[[noreturn]] void boardInit(const BoardDir& board, const std::function<void()>& inBoard) {
   // Should the launcher be killed outright, the board goes with it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   try {
@@ -99,7 +87,10 @@ int statusOf(int wstatus) {
     std::perror("vboard: fork");
     _exit(kLaunchFailed);
   }
-  if (child == 0) execCommand(command);
+  if (child == 0) {
+    inBoard();
+    _exit(0);
+  }
   forwardTo = child;
   signal(SIGALRM, endBoard);
   forwardSignals(forwardThenEnd);
@@ -111,22 +102,36 @@ int statusOf(int wstatus) {
   }
 }
 
+// Once every process of the run has ended, the display device's files they
+// held are released (their planes taken off the screen) before `run`
+// returns, as a kernel does when the last holder of a file goes, instead of
+// at the device's next request.
+void releaseDisplayFiles(int rootFd) {
+  if (rootFd >= 0 && fchdir(rootFd) == 0 && chroot(".") == 0) velnor_release_ended_files();
+}
+
 }  // namespace
 
 int runOnBoard(const BoardDir& board, char** command) {
+  return runInBoard(board, [command] { execOnBoard(command); });
+}
+
+int runInBoard(const BoardDir& board, const std::function<void()>& inBoard) {
   if (!present(board.root())) throw Error(board.dir + " is not a board");
+  const int rootFd = open(board.root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (unshare(CLONE_NEWNS | CLONE_NEWPID) != 0) throw sysError("unshare (vboard run needs root)");
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
     throw sysError("make mounts private");
   std::fflush(nullptr);
   const pid_t init = fork();
   if (init < 0) throw sysError("fork");
-  if (init == 0) boardInit(board, command);
+  if (init == 0) boardInit(board, inBoard);
   forwardTo = init;
   forwardSignals(forward);
   int wstatus = 0;
   while (waitpid(init, &wstatus, 0) < 0)
     if (errno != EINTR) throw sysError("waitpid");
+  releaseDisplayFiles(rootFd);
   return statusOf(wstatus);
 }
 

@@ -12,9 +12,16 @@
 
 #include "layout.h"
 
+#include <functional>
+
 namespace vboard {
 
 // Returns the command's exit status, or 128 + the signal that ended it.
 int runOnBoard(const BoardDir& board, char** command);
+
+// The same for a function of the launcher's own (a server of the board): it
+// runs in the board's view in place of a command, and the board lives while
+// it does. Its process exits with status 0 when it returns.
+int runInBoard(const BoardDir& board, const std::function<void()>& inBoard);
 
 }  // namespace vboard

@@ -2,6 +2,7 @@
 
 #include "../devices/tqa_stats.h"
 #include "error.h"
+#include "in_root.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -16,22 +17,23 @@ namespace {
 // engine's lock as the board's processes change them.
 template <typename Change>
 void rewrite(const BoardDir& board, Change change) {
-  pthread_mutex_t* lock = tqa_lock_map(board.host(TQA_LOCK_FILE).c_str());
-  if (lock == nullptr) throw sysError(board.host(TQA_LOCK_FILE));
+  // Both files are found as the board finds them, whatever links its
+  // programs made in their place.
+  const Fd lockFile = openInRoot(board, TQA_LOCK_FILE, O_RDWR | O_CREAT, 0644);
+  const Fd stats = openInRoot(board, TQA_STATS_FILE, O_RDWR | O_CREAT, 0644);
+  pthread_mutex_t* lock = tqa_lock_map(lockFile.path().c_str());
+  if (lock == nullptr) throw sysError(TQA_LOCK_FILE);
   const int locked = tqa_lock(lock);
-  const std::string path = board.host(TQA_STATS_FILE);
-  const int fd = locked == 0 ? open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
   bool written = false;
-  if (fd >= 0) {
+  if (locked == 0) {
     unsigned long long values[3];
-    tqa_stats_read(fd, values);
+    tqa_stats_read(stats.get(), values);
     change(values);
-    written = tqa_stats_write(fd, values) == 0;
-    close(fd);
+    written = tqa_stats_write(stats.get(), values) == 0;
+    pthread_mutex_unlock(lock);
   }
-  if (locked == 0) pthread_mutex_unlock(lock);
   munmap(lock, sizeof *lock);
-  if (!written) throw Error("cannot write " + path);
+  if (!written) throw Error(std::string("cannot write ") + TQA_STATS_FILE);
 }
 
 }  // namespace

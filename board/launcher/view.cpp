@@ -85,12 +85,25 @@ void mountProc(const std::string& root) {
   close(version);
 }
 
+// The host's /proc, read-only, where the emulated display device reads the
+// host's pid of a process that opens it (its log names processes so).
+void showHostProc(const std::string& root) {
+  const std::string at = root + "/vboard/host-proc";
+  makeDirs(at);
+  bind("/proc", at, true);
+}
+
 void bindDevices(const std::string& root) {
   for (const char* dev : kHostDevices)
     if (present(root + dev) && present(dev)) bind(dev, root + dev, false);
   if (isDir(root + "/dev/shm") &&
       mount("tmpfs", (root + "/dev/shm").c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
     throw sysError("mount /dev/shm");
+  // Pseudo-terminals of the board's own (adb shell's interactive sessions),
+  // opened through /dev/ptmx, a link to pts/ptmx.
+  if (isDir(root + "/dev/pts") &&
+      mount("devpts", (root + "/dev/pts").c_str(), "devpts", MS_NOSUID | MS_NOEXEC, "newinstance,ptmxmode=0666,mode=0620") != 0)
+    throw sysError("mount /dev/pts");
 }
 
 void mountTmp(const std::string& root) {
@@ -143,6 +156,7 @@ void enterView(const BoardDir& board) {
   bind(root, root, false);
   showHostSystem(root);
   useMkshAsShell(root);
+  showHostProc(root);
   mountProc(root);
   bindDevices(root);
   mountTmp(root);

@@ -27,6 +27,7 @@ prop ro.build.version.incremental eng.builder.20210315.102030
 prop ro.build.display.id ${chip}_evb-userdebug ${release} VN${android}.210315.001 eng.builder.20210315.102030 test-keys
 prop ro.build.fingerprint velnor/${chip}_evb/${chip}_evb:${release}/VN${android}.210315.001/builder03151020:userdebug/test-keys
 prop ro.build.type userdebug
+prop ro.product.name ${chip}_evb
 prop ro.product.model ${chip} evaluation board
 prop ro.product.brand velnor
 prop ro.product.manufacturer velnor
@@ -103,6 +104,8 @@ copy /dev/urandom empty
 copy /dev/tty empty
 copy /dev/fuse empty
 dir /dev/shm
+dir /dev/pts
+link /dev/ptmx pts/ptmx
 # emulated kernel devices, answered by the interposer preloaded in the view
 # (board/devices); `vboard new --tqa-version TEXT` replaces the version text
 chardev /dev/tqa 240 0

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -133,16 +134,17 @@ TEST(BoardStores, LogcatPrintsAndClearsTheLogBuffer) {
 TEST(BoardStores, IoRegistersPersistAcrossRuns) {
   vb::Board board("vn4820");
   EXPECT_EQ(sh(board, "io 0xffad0808 0x05").status, 0);
-  // The listing of the QoS Part puts a label before the output and reads
-  // the value as the fourth field.
+  // The tool's bus-priority listing puts a label before the output and
+  // reads the value as the fourth field.
   const vb::Result r =
       sh(board, "echo -e '[4]: vio2_tqa_r_qos: \\c'; io 0xffad0808; io 0xffa80088; io 0xdeadbeef");
   EXPECT_EQ(r.out, "[4]: vio2_tqa_r_qos: ffad0808:  00000005\nffa80088:  0000000f\ndeadbeef:  00000000\n");
   EXPECT_EQ(board.read("/vboard/io/ffad0808"), "00000005\n");
 }
 
-// Platform identification and the nodes that the tuning Parts read, for
-// every chip: its bus masters' devices (the GPU first) and cluster count.
+// Platform identification and the nodes that the tool's tuning commands
+// read, for every chip: its bus masters' devices (the GPU first) and
+// cluster count.
 TEST(ChipProfiles, PlatformPropertiesAndNodesMatchEachChip) {
   struct Chip {
     const char* name;
@@ -212,6 +214,49 @@ TEST(BoardFaults, MissingReadonlyAndNotool) {
   EXPECT_THROW(board.fault("notool", "no-such-tool"), std::runtime_error);
   EXPECT_THROW(board.fault("noentry", "clNoSuchFunction"), std::runtime_error);
   EXPECT_THROW(board.fault("broken", "/data"), std::runtime_error);
+}
+
+// A program on the board may link any path out of it, by an absolute path
+// or by "..": the launcher follows such links inside the board, as the
+// board's programs see them, and never changes the host's files. Links
+// that stay inside the board are followed.
+TEST(BoardFaults, LinksOutOfTheBoardLeadNowhere) {
+  vb::Board board("vn4830");
+  const std::string outside = board.dir() + "/outside";  // beside the board's root
+  std::filesystem::create_directories(outside + "/lib");
+  std::ofstream(outside + "/victim") << "host file\n";
+  std::ofstream(outside + "/victimtool") << "host tool\n";
+  std::ofstream(outside + "/tqa-stats") << "host stats\n";
+  std::filesystem::copy_file(ZYM_BUILD_DIR "/libgpu_driver.so", outside + "/lib/libGLES_mali.so");
+  const std::string hostLibrary = slurp(outside + "/lib/libGLES_mali.so");
+  ASSERT_FALSE(hostLibrary.empty());
+  struct Link {
+    const char* how;
+    std::string target;
+  };
+  const Link links[] = {{"absolute", outside}, {"by ..", "../../../../../../../../.." + outside}};
+  for (const Link& link : links) {
+    SCOPED_TRACE(link.how);
+    for (const char* at : {"/data/out", "/vendor/bin", "/vendor/lib"}) {
+      std::filesystem::remove_all(board.host(at));
+      std::filesystem::create_symlink(link.target, board.host(at));
+    }
+    std::filesystem::remove(board.host("/vboard/tqa-stats"));
+    std::filesystem::create_symlink(link.target + "/tqa-stats", board.host("/vboard/tqa-stats"));
+
+    EXPECT_THROW(board.fault("missing", "/data/out/victim"), std::runtime_error);
+    EXPECT_THROW(board.fault("readonly", "/data/out/victim"), std::runtime_error);
+    EXPECT_THROW(board.fault("notool", "victimtool"), std::runtime_error);
+    EXPECT_THROW(board.fault("noentry", "clBuildProgram"), std::runtime_error);
+    EXPECT_THROW(board.fault("blitfail", "1"), std::runtime_error);  // its counters lead nowhere on the board
+    EXPECT_EQ(slurp(outside + "/victim"), "host file\n");
+    EXPECT_EQ(slurp(outside + "/victimtool"), "host tool\n");
+    EXPECT_EQ(slurp(outside + "/tqa-stats"), "host stats\n");
+    EXPECT_TRUE(slurp(outside + "/lib/libGLES_mali.so") == hostLibrary) << "the host's library changed";
+  }
+  std::filesystem::create_symlink("../system", board.host("/data/inboard"));
+  board.fault("missing", "/data/inboard/build.prop");
+  EXPECT_FALSE(std::filesystem::exists(board.host("/system/build.prop")));
 }
 
 TEST(BoardFaults, IoFailsWithoutDevMem) {

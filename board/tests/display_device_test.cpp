@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/board_cases.h"
 #include "harness/board.h"
 #include "harness/json.h"
 #include "harness/png.h"
@@ -189,6 +190,38 @@ TEST(DisplayDevice, RefusesWhatAKernelRefusesAndChangesNothing) {
       {"a mode set on a framebuffer smaller than the mode", join({fb, {"setcrtc", "64", "$a", "0", "0", "91", "0"}}),
        "setcrtc ENOSPC"},
       {"a dumb buffer without height", {"fb", "z", "64", "0", "XR24"}, "fb EINVAL"},
+      // The plane-state helper's checks: a source filling a destination must
+      // have a size, and each kind of plane scales within its range
+      // (primary and overlay up 16 times and down to 1/8, cursor 4 and 1/4).
+      {"an empty source for a destination", join({fb, {"commit", "0", "37", "FB_ID=$a", "CRTC_ID=64", "SRC_W=0",
+                                                       "SRC_H=" + s16(64), "CRTC_W=64", "CRTC_H=64"}}),
+       "commit ERANGE"},
+      {"an overlay enlarging 17 times", join({fb, {"commit", "0", "37", "FB_ID=$a", "CRTC_ID=64", "SRC_W=" + s16(4),
+                                                   "SRC_H=" + s16(4), "CRTC_W=68", "CRTC_H=64"}}),
+       "commit ERANGE"},
+      {"a primary plane reducing to 1/9", join({fb, {"commit", "0", "31", "FB_ID=$a", "CRTC_ID=64",
+                                                     "SRC_W=" + s16(64), "SRC_H=" + s16(64), "CRTC_W=7", "CRTC_H=64"}}),
+       "commit ERANGE"},
+      {"a cursor enlarging 5 times", join({fb, {"commit", "0", "49", "FB_ID=$a", "CRTC_ID=64", "SRC_W=" + s16(64),
+                                                "SRC_H=" + s16(64), "CRTC_W=320", "CRTC_H=320"}}),
+       "commit ERANGE"},
+      // ... and what they take (checked only).
+      {"an overlay enlarging 16 times, reducing to 1/8",
+       join({fb, {"commit", "0x100", "37", "FB_ID=$a", "CRTC_ID=64", "SRC_W=" + s16(4), "SRC_H=" + s16(64), "CRTC_W=64",
+                  "CRTC_H=8"}}),
+       "commit ok"},
+      {"a full-screen cursor plane",
+       {"fb", "s", "1920", "1080", "XR24", "commit", "0x100", "49", "FB_ID=$s", "CRTC_ID=64", "SRC_W=" + s16(1920),
+        "SRC_H=" + s16(1080), "CRTC_W=1920", "CRTC_H=1080"},
+       "commit ok"},
+      {"a cursor plane enlarging 4 times",
+       join({fb, {"commit", "0x100", "49", "FB_ID=$a", "CRTC_ID=64", "SRC_W=" + s16(64), "SRC_H=" + s16(64),
+                  "CRTC_W=256", "CRTC_H=256"}}),
+       "commit ok"},
+      {"a source turned by 90 degrees, measured turned",
+       {"fb", "t", "128", "128", "XR24", "commit", "0x100", "37", "FB_ID=$t", "CRTC_ID=64", "SRC_W=" + s16(128),
+        "SRC_H=" + s16(8), "CRTC_W=8", "CRTC_H=128", "rotation=2"},
+       "commit ok"},
   };
   vb::Board board("vn4830");
   const std::string probe = board.installProbe("drm_probe");
@@ -240,6 +273,51 @@ TEST(DisplayDevice, StateIsTheBoardsAndAFilesFramebuffersGoWithIt) {
   EXPECT_EQ(board.run({"sh", "-c", "ls /vboard/drm/buffers | wc -l"}).out, "0\n");
 }
 
+// DRM master as a kernel keeps it: the first file opened is master, and
+// only the master commits and sets modes; master goes by DROP_MASTER and
+// SET_MASTER, or with the file that held it.
+TEST(DisplayDevice, OnlyTheDrmMasterChangesWhatIsShown) {
+  vb::Board board("vn4830");
+  const std::string probe = board.installProbe("drm_probe");
+  const Words show = join({{"fb", "a", "64", "64", "XR24", "commit", "0"}, onPrimary("$a")});
+  vb::Result r = board.run(join({{probe}, show, {"open", "commit", "0"}, onPrimary("$a"),
+                                 {"setcrtc", "64", "$a", "0", "0", "91", "0", "setmaster", "use", "1", "dropmaster",
+                                  "dropmaster", "commit", "0"},
+                                 onPrimary("$a"), {"use", "2", "setmaster", "commit", "0"}, onPrimary("$a")}));
+  EXPECT_EQ(r.out,
+            "fb ok\ncommit ok\ncommit EACCES\nsetcrtc EACCES\nsetmaster EBUSY\ndropmaster ok\ndropmaster EINVAL\n"
+            "commit EACCES\nsetmaster ok\ncommit ok\n")
+      << r.err;
+  EXPECT_NE(board.read("/vboard/drm.log").find(" -> EACCES: the file is not the DRM master\n"), std::string::npos);
+
+  // Another process holds master: this one's commits are refused until it
+  // has gone. The log names each by its pid on the host.
+  auto holder = board.start(join({{probe}, show, {"hold"}}));
+  ASSERT_TRUE(holder->waitForLine("holding")) << holder->stop().err;
+  EXPECT_EQ(board.run(join({{probe}, show})).out, "fb ok\ncommit EACCES\n");
+  // The holder's process as the host sees it: the probe whose mounts are
+  // this board's.
+  std::vector<std::string> probes;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string proc = entry.path().string();
+    const std::string argv0 = board_cases::slurp(proc + "/cmdline").c_str();
+    if (argv0.size() >= 9 && argv0.substr(argv0.size() - 9) == "drm_probe" &&
+        board_cases::slurp(proc + "/mountinfo").find(board.dir() + "/root") != std::string::npos)
+      probes.push_back(entry.path().filename());
+  }
+  holder->stop();
+  EXPECT_EQ(board.run(join({{probe}, show})).out, "fb ok\ncommit ok\n");
+  ASSERT_EQ(probes.size(), 1u);
+  std::istringstream log(board.read("/vboard/drm.log"));
+  std::vector<std::string> pids;
+  for (std::string line; std::getline(log, line);)
+    if (line.find(" commit 0x0: plane 31 ") != std::string::npos) pids.push_back(line.substr(5, line.find(']') - 5));
+  ASSERT_EQ(pids.size(), 7u) << board.read("/vboard/drm.log");
+  EXPECT_EQ(pids[4], probes[0]);  // the holder's commit
+  EXPECT_NE(pids[5], pids[4]);
+  EXPECT_NE(pids[6], pids[5]);
+}
+
 // A pixel of the picture as "R,G,B".
 std::string rgb(const vb::Picture& p, uint32_t x, uint32_t y) {
   const uint8_t* c = p.at(x, y);
@@ -250,6 +328,18 @@ std::string rgb(const vb::Picture& p, uint32_t x, uint32_t y) {
 bool near(const vb::Picture& p, uint32_t x, uint32_t y, int r, int g, int b) {
   const uint8_t* c = p.at(x, y);
   return std::abs(c[0] - r) <= 3 && std::abs(c[1] - g) <= 3 && std::abs(c[2] - b) <= 3;
+}
+
+// The picture of the screen while the probe, having run its steps (the
+// last a commit), holds its file open.
+vb::Picture shownWhileHeld(const vb::Board& board, const Words& steps) {
+  auto holder = board.start(join({steps, {"hold"}}));
+  const bool holding = holder->waitForLine("holding");
+  vb::Picture shown = holding ? vb::readPng(board.host("/vboard/scanout.png")) : vb::Picture{};
+  const vb::Result r = holder->stop();
+  EXPECT_TRUE(holding) << r.err;
+  EXPECT_NE(r.out.find("commit ok\nholding\n"), std::string::npos) << r.out << r.err;
+  return shown;
 }
 
 TEST(DisplayDevice, ScanoutComposesPlanesInStackingOrder) {
@@ -263,9 +353,7 @@ TEST(DisplayDevice, ScanoutComposesPlanesInStackingOrder) {
   const Words overlay = {"37", "FB_ID=$x", "CRTC_ID=64", "SRC_X=" + s16(32), "SRC_W=" + s16(32), "SRC_H=" + s16(32),
                          "CRTC_X=100", "CRTC_Y=200", "CRTC_W=320", "CRTC_H=320"};
   const Words buffers = {probe, "fb", "y", "1920", "1080", "NV12", "fb", "x", "64", "32", "XR24", "commit", "0"};
-  vb::Result r = board.run(join({buffers, primary, {"ZPOS=0"}, overlay, {"ZPOS=1"}}));
-  ASSERT_EQ(r.out, "fb ok\nfb ok\ncommit ok\n") << r.err;
-  vb::Picture p = vb::readPng(board.host("/vboard/scanout.png"));
+  vb::Picture p = shownWhileHeld(board, join({buffers, primary, {"ZPOS=0"}, overlay, {"ZPOS=1"}}));
   ASSERT_EQ(p.width, 1920u);
   ASSERT_EQ(p.height, 1080u);
   EXPECT_TRUE(near(p, 480, 100, 255, 0, 0)) << rgb(p, 480, 100);
@@ -283,12 +371,11 @@ TEST(DisplayDevice, ScanoutComposesPlanesInStackingOrder) {
   EXPECT_EQ(log.rfind("[pid ", 0), 0u) << log;
   EXPECT_NE(log.find("] commit 0x0: plane 31 "), std::string::npos) << log;
   EXPECT_NE(log.find("; plane 37 "), std::string::npos) << log;
-  EXPECT_EQ(log.substr(log.size() - 7), " -> ok\n") << log;
+  EXPECT_NE(log.find(" -> ok\n"), std::string::npos) << log;
 
   // The overlay beneath the primary plane is hidden.
-  r = board.run(join({buffers, primary, {"ZPOS=1"}, overlay, {"ZPOS=0"}}));
-  ASSERT_EQ(r.out, "fb ok\nfb ok\ncommit ok\n") << r.err;
-  p = vb::readPng(board.host("/vboard/scanout.png"));
+  p = shownWhileHeld(board, join({buffers, primary, {"ZPOS=1"}, overlay, {"ZPOS=0"}}));
+  ASSERT_EQ(p.width, 1920u);
   EXPECT_TRUE(near(p, 260, 280, 255, 0, 0)) << rgb(p, 260, 280);
 }
 

@@ -2,7 +2,13 @@
 // (through libdrm), one step after another, printing one line per step:
 //
 //   noatomic                  later commits go through a second open file without
-//                             the atomic client capability
+//                             the atomic client capability, DRM master (the first
+//                             file drops it, the new one takes it at its open)
+//   open                      later commits, mode sets and master requests go
+//                             through a new open file (with the atomic capability)
+//   use N                     ... through open file N (1: the first)
+//   setmaster, dropmaster     asks for or gives up DRM master: "setmaster ok" or
+//                             "setmaster ERRNO"
 //   fb NAME W H FOURCC        a dumb buffer with the test picture and its framebuffer $NAME
 //   commit FLAGS OBJ NAME=VALUE... [OBJ NAME=VALUE...]
 //                             one atomic request; NAME is a property of the object,
@@ -10,6 +16,7 @@
 //                             $NAME; prints "commit ok" or "commit ERRNO"
 //   modeblob NAME CONNECTOR INDEX   a MODE_ID blob of the connector's mode $NAME
 //   setcrtc CRTC FB X Y CONNECTOR INDEX   legacy mode set with the connector's mode
+//                             (through the file of the commits)
 //   rmfb NAME                 removes framebuffer $NAME
 //   blob OBJ NAME             prints the length of the blob that property NAME of
 //                             the object holds: "blob N bytes"
@@ -42,7 +49,8 @@ std::map<std::string, uint64_t> names;
 
 const char* errnoName(int err) {
   static const std::map<int, const char*> kNames = {{EINVAL, "EINVAL"}, {ENOENT, "ENOENT"}, {ENOSPC, "ENOSPC"},
-                                                    {ERANGE, "ERANGE"}, {EPERM, "EPERM"},   {EACCES, "EACCES"}};
+                                                    {ERANGE, "ERANGE"}, {EPERM, "EPERM"},   {EACCES, "EACCES"},
+                                                    {EBUSY, "EBUSY"}};
   auto it = kNames.find(err);
   return it == kNames.end() ? strerror(err) : it->second;
 }
@@ -58,7 +66,8 @@ uint64_t value(const std::string& word) {
 }
 
 bool isStep(const std::string& word) {
-  for (const char* s : {"noatomic", "fb", "commit", "modeblob", "setcrtc", "rmfb", "blob", "connector", "hold"})
+  for (const char* s : {"noatomic", "open", "use", "setmaster", "dropmaster", "fb", "commit", "modeblob", "setcrtc",
+                        "rmfb", "blob", "connector", "hold"})
     if (word == s) return true;
   return false;
 }
@@ -203,12 +212,24 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> words(argv + 1, argv + argc);
   drmSetClientCap(fd, DRM_CLIENT_CAP_ATOMIC, 1);
+  std::vector<int> files = {fd};
   int commitFd = fd;
   for (size_t i = 0; i < words.size();) {
     const std::string step = words[i++];
     if (step == "noatomic") {
+      drmDropMaster(fd);
       commitFd = drmOpen("velnor", nullptr);
       drmSetClientCap(commitFd, DRM_CLIENT_CAP_UNIVERSAL_PLANES, 1);
+    } else if (step == "open") {
+      commitFd = drmOpen("velnor", nullptr);
+      drmSetClientCap(commitFd, DRM_CLIENT_CAP_ATOMIC, 1);
+      files.push_back(commitFd);
+    } else if (step == "use") {
+      commitFd = files.at(std::stoul(words[i++]) - 1);
+    } else if (step == "setmaster") {
+      report("setmaster", drmSetMaster(commitFd) == 0 ? 0 : -errno);
+    } else if (step == "dropmaster") {
+      report("dropmaster", drmDropMaster(commitFd) == 0 ? 0 : -errno);
     } else if (step == "fb") {
       report("fb", makeFb(fd, words[i], std::stoul(words[i + 1]), std::stoul(words[i + 2]), words[i + 3]));
       i += 4;
@@ -223,7 +244,7 @@ int main(int argc, char** argv) {
     } else if (step == "setcrtc") {
       uint32_t connector = static_cast<uint32_t>(value(words[i + 4]));
       drmModeModeInfo mode = connectorMode(fd, connector, std::stoi(words[i + 5]));
-      report("setcrtc", drmModeSetCrtc(fd, static_cast<uint32_t>(value(words[i])), static_cast<uint32_t>(value(words[i + 1])),
+      report("setcrtc", drmModeSetCrtc(commitFd, static_cast<uint32_t>(value(words[i])), static_cast<uint32_t>(value(words[i + 1])),
                                        static_cast<uint32_t>(value(words[i + 2])), static_cast<uint32_t>(value(words[i + 3])),
                                        &connector, 1, &mode));
       i += 6;

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "wide_rows.h"
+
 namespace tqa {
 
 bool valid_blend(uint32_t word) {
   return word == 0 || (word & 0xFFFF) == kBlendSrcOver || (word & 0xFFFF) == kBlendSrc;
 }
 
-void blend(const Plane& src, Plane& dst, uint32_t word, int generation) {
+TQA_WIDE_ROWS void blend_row(const uint8_t* s, uint8_t* d, int pixels, uint32_t word, int generation) {
   const bool second = generation >= 2;
-  const size_t bytes = src.data.size();
-  const uint8_t* s = src.data.data();
-  uint8_t* d = dst.data.data();
+  const size_t bytes = static_cast<size_t>(pixels) * 4;
   if ((word & 0xFFFF) == kBlendSrc) {
     if (second) std::memcpy(d, s, bytes);
     return;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pixels.h"
+#include "wide_rows.h"
 
 namespace tqa {
 
@@ -12,13 +13,16 @@ uint8_t* rgb_row(const Image& image, int r) {
   return image.base + (static_cast<long>(image.y + r) * image.stride + image.x) * image.layout->bytes;
 }
 
+// rgba8888 and rgbx8888 rows are RGBA pixels as they are.
+bool holds_rgba(const FormatLayout& layout) { return layout.code == 1 || layout.code == 2; }
+
 uint8_t* luma_row(const Image& image, int r) {
   return image.base + static_cast<long>(image.y + r) * image.stride + image.x;
 }
 
 // Chroma row `r` of the plane (not of the rectangle), as (V, U) pairs of
 // the rectangle's columns.
-void load_chroma_row(const Image& image, const ChromaPlanes& planes, int r, uint8_t* vu) {
+TQA_WIDE_ROWS void load_chroma_row(const Image& image, const ChromaPlanes& planes, int r, uint8_t* vu) {
   int pairs = image.width / 2;
   long offset = static_cast<long>(r) * planes.row_bytes;
   if (!image.layout->planar) {
@@ -43,7 +47,7 @@ void load_chroma_row(const Image& image, const ChromaPlanes& planes, int r, uint
   }
 }
 
-void store_chroma_row(const Image& image, const ChromaPlanes& planes, int r, const uint8_t* vu) {
+TQA_WIDE_ROWS void store_chroma_row(const Image& image, const ChromaPlanes& planes, int r, const uint8_t* vu) {
   int pairs = image.width / 2;
   long offset = static_cast<long>(r) * planes.row_bytes;
   if (!image.layout->planar) {
@@ -68,58 +72,114 @@ void store_chroma_row(const Image& image, const ChromaPlanes& planes, int r, con
   }
 }
 
-// Chroma rows of the rectangle, and the plane row of its chroma row `k`.
-int chroma_rows(const Image& image) { return image.height / image.layout->chroma_rows_div; }
 int chroma_plane_row(const Image& image, int k) { return image.y / image.layout->chroma_rows_div + k; }
+
+// Fills the rectangle of a YUV image row by row: convert(r, luma, vu)
+// writes luma row r and, when vu is not nullptr, the (V, U) pairs of its
+// chroma row. Each chroma sample takes the colour of the top-left pixel it
+// covers.
+void write_yuv_rows(const Image& image, const std::function<void(int, uint8_t*, uint8_t*)>& convert) {
+  ChromaPlanes planes = chroma_planes(image);
+  std::vector<uint8_t> vu(image.width);
+  int div = image.layout->chroma_rows_div;
+  for (int r = 0; r < image.height; ++r) {
+    bool chroma = r % div == 0;
+    convert(r, luma_row(image, r), chroma ? vu.data() : nullptr);
+    if (chroma) store_chroma_row(image, planes, chroma_plane_row(image, r / div), vu.data());
+  }
+}
 
 }  // namespace
 
+int chroma_rows(const Image& image) { return image.height / image.layout->chroma_rows_div; }
+
+YuvRows::YuvRows(const Image& image) : image_(image) {
+  if (!image.layout->yuv) return;
+  planes_ = chroma_planes(image);
+  vu_.resize(image.width);
+}
+
+const uint8_t* YuvRows::luma(int r) const { return luma_row(image_, r); }
+
+const uint8_t* YuvRows::chroma(int k) {
+  load_chroma_row(image_, planes_, chroma_plane_row(image_, k), vu_.data());
+  return vu_.data();
+}
+
+RgbaRows::RgbaRows(const Image& image) : image_(image), yuv_(image), rgba_(static_cast<size_t>(image.width) * 4) {}
+
+uint8_t* RgbaRows::row(int r) {
+  row(r, rgba_.data());
+  return rgba_.data();
+}
+
+void RgbaRows::row(int r, uint8_t* out) {
+  if (!image_.layout->yuv) {
+    rgb_unpacker(image_.layout->code)(rgb_row(image_, r), out, image_.width);
+    return;
+  }
+  int k = r / image_.layout->chroma_rows_div;
+  if (k != chroma_row_) {
+    vu_ = yuv_.chroma(k);
+    chroma_row_ = k;
+  }
+  yuv_to_rgba_row(yuv_.luma(r), vu_, out, image_.width);
+}
+
+const uint8_t* RgbaRows::view(int r) { return holds_rgba(*image_.layout) ? rgb_row(image_, r) : row(r); }
+
 Yuv read_yuv(const Image& image) {
   Yuv yuv{Plane(image.width, image.height, 1), Plane(image.width / 2, chroma_rows(image), 2)};
-  for (int r = 0; r < image.height; ++r)
-    std::memcpy(yuv.luma.row(r), luma_row(image, r), image.width);
-  ChromaPlanes planes = chroma_planes(image);
-  for (int k = 0; k < yuv.chroma.height; ++k)
-    load_chroma_row(image, planes, chroma_plane_row(image, k), yuv.chroma.row(k));
+  YuvRows rows(image);
+  for (int r = 0; r < image.height; ++r) std::memcpy(yuv.luma.row(r), rows.luma(r), image.width);
+  for (int k = 0; k < yuv.chroma.height; ++k) std::memcpy(yuv.chroma.row(k), rows.chroma(k), yuv.chroma.row_bytes());
   return yuv;
 }
 
 Plane read_rgba(const Image& image) {
   Plane rgba(image.width, image.height, 4);
-  if (!image.layout->yuv) {
-    UnpackRow unpack = rgb_unpacker(image.layout->code);
-    for (int r = 0; r < image.height; ++r) unpack(rgb_row(image, r), rgba.row(r), image.width);
-    return rgba;
-  }
-  Yuv yuv = read_yuv(image);
-  int div = image.layout->chroma_rows_div;
-  for (int r = 0; r < image.height; ++r)
-    yuv_to_rgba_row(yuv.luma.row(r), yuv.chroma.row(r / div), rgba.row(r), image.width);
+  RgbaRows rows(image);
+  for (int r = 0; r < image.height; ++r) std::memcpy(rgba.row(r), rows.row(r), rgba.row_bytes());
   return rgba;
 }
 
-void write_rgba(const Plane& rgba, const Image& image) {
-  if (!image.layout->yuv) {
-    PackRow pack = rgb_packer(image.layout->code);
-    for (int r = 0; r < image.height; ++r) pack(rgba.row(r), rgb_row(image, r), image.width);
+void convert_rect(const Image& src, const Image& dst) {
+  YuvRow direct = src.layout->yuv && !dst.layout->yuv ? yuv_converter(dst.layout->code) : nullptr;
+  if (direct != nullptr) {
+    YuvRows in(src);
+    const uint8_t* vu = nullptr;
+    for (int r = 0; r < dst.height; ++r) {
+      if (r % src.layout->chroma_rows_div == 0) vu = in.chroma(r / src.layout->chroma_rows_div);
+      direct(in.luma(r), vu, rgb_row(dst, r), dst.width);
+    }
     return;
   }
-  for (int r = 0; r < image.height; ++r) rgba_to_luma_row(rgba.row(r), luma_row(image, r), image.width);
-  ChromaPlanes planes = chroma_planes(image);
-  std::vector<uint8_t> vu(image.width);
-  int div = image.layout->chroma_rows_div;
-  // Each chroma sample takes the colour of the top-left pixel it covers.
-  for (int k = 0; k < chroma_rows(image); ++k) {
-    rgba_to_chroma_row(rgba.row(k * div), vu.data(), image.width / 2);
-    store_chroma_row(image, planes, chroma_plane_row(image, k), vu.data());
+  ToYuvRow to_yuv = !src.layout->yuv && dst.layout->yuv ? to_yuv_converter(src.layout->code) : nullptr;
+  if (to_yuv != nullptr) {
+    write_yuv_rows(dst, [&](int r, uint8_t* luma, uint8_t* vu) { to_yuv(rgb_row(src, r), luma, vu, src.width); });
+    return;
   }
+  RgbaRows in(src);
+  if (holds_rgba(*dst.layout)) {
+    for (int r = 0; r < dst.height; ++r) in.row(r, rgb_row(dst, r));
+    return;
+  }
+  write_rgba([&in](int r) { return in.view(r); }, dst);
 }
 
-void write_yuv(const Yuv& yuv, const Image& image) {
-  for (int r = 0; r < image.height; ++r) std::memcpy(luma_row(image, r), yuv.luma.row(r), image.width);
+void write_rgba(const RowAt& rgba, const Image& image) {
+  if (!image.layout->yuv) {
+    PackRow pack = rgb_packer(image.layout->code);
+    for (int r = 0; r < image.height; ++r) pack(rgba(r), rgb_row(image, r), image.width);
+    return;
+  }
+  write_yuv_rows(image, [&](int r, uint8_t* luma, uint8_t* vu) { rgba_to_yuv_row(rgba(r), luma, vu, image.width); });
+}
+
+void write_yuv(const RowAt& luma, const RowAt& chroma, const Image& image) {
+  for (int r = 0; r < image.height; ++r) std::memcpy(luma_row(image, r), luma(r), image.width);
   ChromaPlanes planes = chroma_planes(image);
-  for (int k = 0; k < chroma_rows(image); ++k)
-    store_chroma_row(image, planes, chroma_plane_row(image, k), yuv.chroma.row(k));
+  for (int k = 0; k < chroma_rows(image); ++k) store_chroma_row(image, planes, chroma_plane_row(image, k), chroma(k));
 }
 
 bool same_storage(const FormatLayout& a, const FormatLayout& b) {
@@ -147,6 +207,12 @@ void copy_rect(const Image& src, const Image& dst) {
     std::memcpy(to.first + out, from.first + in, bytes);
     if (planar) std::memcpy(to.second + out, from.second + in, bytes);
   }
+}
+
+bool overlap(const Image& a, const Image& b) {
+  const uint8_t* a_end = a.base + image_bytes(*a.layout, a.stride, a.rows);
+  const uint8_t* b_end = b.base + image_bytes(*b.layout, b.stride, b.rows);
+  return a.base < b_end && b.base < a_end;
 }
 
 }  // namespace tqa

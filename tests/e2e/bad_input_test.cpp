@@ -32,7 +32,7 @@ struct Case {
   std::vector<Step> setup;
   std::vector<std::string> command;  // run with `vboard run DIR --`
   int signal;  // sent to the run's process group, as a Ctrl-C is
-               // (SIGINT, SIGTERM), or 0
+               // (SIGINT, SIGTERM, SIGHUP, SIGQUIT), or 0
   std::string signalWhen;  // the board file whose appearance shows that the
                            // run is under way: the signal goes then
   int status;
@@ -47,6 +47,32 @@ const std::string kDdrRow = "ddrphy                      1        1        0   5
 const std::string kLongName = "vdd_" + std::string(230, 'a');
 // Made once the dump has set the composer-log properties.
 const std::string kSecondSnapshot = "/data/zy-m-file/dumpInfo/log_1";
+// A vn4830 board tuned otherwise than -sys-set leaves it, and a `cat`
+// that holds the first status report's read of the thermal policy (the
+// clocks pinned for -tqa perf) until the run is stopped.
+const std::string kCpu0 = "/sys/devices/system/cpu/cpu0/cpufreq/";
+const std::string kGpuDev = "/sys/devices/platform/ff400000.gpu/";
+const std::string kGpuFreq = kGpuDev + "devfreq/ff400000.gpu/";
+const std::string kDmc = "/sys/devices/platform/dmc/devfreq/dmc/";
+const std::string kZone0 = "/sys/class/thermal/thermal_zone0/";
+const std::vector<std::pair<std::string, std::string>> kTuned = {
+    {kCpu0 + "scaling_governor", "ondemand\n"}, {kGpuFreq + "governor", "powersave\n"},
+    {kDmc + "governor", "simple_ondemand\n"},   {kZone0 + "policy", "step_wise\n"},
+    {kZone0 + "cdev0/cur_state", "2\n"},        {kGpuDev + "power_policy", "[coarse_demand] always_on\n"}};
+const std::string kPerfHeld = "/data/held";
+std::vector<Step> tuned_and_held() {
+  std::vector<Step> steps;
+  for (const auto& [path, text] : kTuned) steps.push_back({"write", path, text, ""});
+  steps.push_back({"script", "/system/bin/cat",
+                   "#!/bin/sh\ncase \"$*\" in *thermal_zone0/policy*) [ -e " + kPerfHeld + " ] || { touch " +
+                       kPerfHeld + "; sleep 30; } ;; esac\nexec /usr/bin/cat \"$@\"\n",
+                   ""});
+  return steps;
+}
+std::string perf_stopped(int sig) {
+  return "\n-tqa perf stopped by signal " + std::to_string(sig) + ", governors and thermal control restored\n";
+}
+
 const std::vector<Step> kNoDmcDevfreq = {{"fault", "/sys/class/devfreq/dmc", "missing", ""},
                                          {"fault", "/sys/devices/platform/dmc", "missing", ""}};
 
@@ -169,6 +195,24 @@ const Case kCases[] = {
      {"zy-m", "-dump-info", "300", "-hwc"}, SIGTERM, kSecondSnapshot, 143, kAnyOutput,
      {"\n-dump-info stopped by signal 15, sys.hwc.log and vendor.hwc.log restored\n"}, {},
      {{"/vboard/props/sys.hwc.log", "1"}, {"/vboard/props/vendor.hwc.log", "null"}}},
+    {"DumpInfoHwcHangUp", "vn4830",
+     {{"write", "/vboard/props/vendor.hwc.log", "3", ""}},
+     {"zy-m", "-dump-info", "300", "-hwc"}, SIGHUP, kSecondSnapshot, 129, kAnyOutput,
+     {"\n-dump-info stopped by signal 1, sys.hwc.log and vendor.hwc.log restored\n"}, {"END"},
+     {{"/vboard/props/sys.hwc.log", "null"}, {"/vboard/props/vendor.hwc.log", "3"}}},
+    {"DumpInfoHwcQuit", "vn4830",
+     {{"write", "/vboard/props/sys.hwc.log", "7", ""}},
+     {"zy-m", "-dump-info", "300", "-hwc"}, SIGQUIT, kSecondSnapshot, 131, kAnyOutput,
+     {"\n-dump-info stopped by signal 3, sys.hwc.log and vendor.hwc.log restored\n"}, {"END"},
+     {{"/vboard/props/sys.hwc.log", "7"}, {"/vboard/props/vendor.hwc.log", "null"}}},
+    // Stopped while the clocks are pinned, the accelerator's performance
+    // test gives back the governors and thermal control it found.
+    {"TqaPerfCtrlC", "vn4830", tuned_and_held(), {"zy-m", "-tqa", "perf"}, SIGINT, kPerfHeld, 130, kAnyOutput,
+     {perf_stopped(SIGINT)}, {"test ok", "test fail"}, kTuned},
+    {"TqaPerfSigterm", "vn4830", tuned_and_held(), {"zy-m", "-tqa", "perf"}, SIGTERM, kPerfHeld, 143, kAnyOutput,
+     {perf_stopped(SIGTERM)}, {"test ok", "test fail"}, kTuned},
+    {"TqaPerfHangUp", "vn4830", tuned_and_held(), {"zy-m", "-tqa", "perf"}, SIGHUP, kPerfHeld, 129, kAnyOutput,
+     {perf_stopped(SIGHUP)}, {"test ok", "test fail"}, kTuned},
     {"BoardCtrlCWhileCommandIgnoresIt", "vn4830", {},
      {"sh", "-c", "trap '' INT; touch /data/trapped; sleep 4; cat /sys/class/devfreq/dmc/cur_freq"}, SIGINT,
      "/data/trapped", 130, "", {}, {}, {}},

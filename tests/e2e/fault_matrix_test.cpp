@@ -1,7 +1,8 @@
 // The fault matrix: each command of the tool on a virtual board broken in
 // each way the board can be broken that concerns the command (a missing
 // node, a refused write, a missing device, a failing request or commit, a
-// missing library, a missing tool, a full /data). Every cell checks what
+// missing library, a missing tool, a full /data, a run stopped by a signal,
+// a standard descriptor left closed). Every cell checks what
 // the command prints, its exit status, the files it owns (none left
 // half-written, none read stale) and that nothing outside the board
 // changed. The same table writes the record docs/fault-matrix.md, and a
@@ -32,9 +33,20 @@ using board_cases::kAnyOutput;
 using board_cases::Step;
 
 // The columns of the matrix.
-enum Fault { kMissingNode, kRefusedWrite, kMissingDevice, kFailingRequest, kMissingLibrary, kMissingTool, kFullData };
+enum Fault {
+  kMissingNode,
+  kRefusedWrite,
+  kMissingDevice,
+  kFailingRequest,
+  kMissingLibrary,
+  kMissingTool,
+  kFullData,
+  kInterrupted,
+  kClosedDescriptor
+};
 const char* const kFaultNames[] = {"missing node",    "refused write", "missing device", "failing request or commit",
-                                   "missing library", "missing tool",  "full /data"};
+                                   "missing library", "missing tool",  "full /data",     "interrupted",
+                                   "closed standard descriptor"};
 
 // How a command is run on its board.
 enum How {
@@ -44,6 +56,11 @@ enum How {
   kFillingUp,  // every file it writes limited to 32 KiB (SIGXFSZ ignored):
                // a /data that fills up during the write
   kNoVulkan,   // the host's Vulkan loader hidden: a board without Vulkan
+  kNoStdout,   // started with standard output closed
+  kNoStderr,   // started with standard error closed
+  kNoStdin,    // started with standard input closed
+  kBeside,     // held as kHeld beside a display test already showing a
+               // window (kFirstWindow), which is the DRM master
 };
 
 // Contents expected of a board file that must be as it was before the run.
@@ -83,6 +100,7 @@ const std::string kSetUsage =
     "set cmds: zy-m -io-qos set [io_num] [pri_num]\n    demo: zy-m -io-qos set 4 1\n    demo: zy-m -io-qos set 0 0";
 const std::string kVersion = "\nThe zy-m version is: v2.0\n\n";
 const std::vector<std::string> kWindow = {"-lxo", "-w", "1@64:0,0,1920,1080:0,0,1920,1080", "-f", "1920x1080"};
+const std::vector<std::string> kFirstWindow = {"-lxo", "-w", "0@64:0,0,1920,1080:0,0,1920,1080", "-f", "1920x1080"};
 // Neither the GPU nor the DDR has devfreq: their clocks come from the clock
 // summary.
 const std::vector<Step> kNoDevfreq = {{"fault", "/sys/class/devfreq/ff400000.gpu", "missing", ""},
@@ -251,6 +269,19 @@ const Row kRows[] = {
      nullptr,
      {{kHeld, {"-lxo", "-w", "1@64:0,0,1920,1080:0,0,1920,1080#9", "-f", "1920x1080"}, 143, "LXOtest ..\n", {}, {},
        {"    plane_id = 37    zpos = 9\n", "atomic: couldn't commit new state: Invalid argument\n"}, {}}}},
+    // A kernel lets only the DRM master commit: the display test's commits
+    // are refused, what needs no master still works.
+    {"NoDrmMaster", kFailingRequest, "another process holds DRM master (a display test already running)", {}, {},
+     nullptr,
+     {{kBeside, kWindow, 143, "LXOtest ..\n", {}, {},
+       {"atomic: couldn't commit new state: Permission denied\n"}, {}},
+      {kBeside, {"-lxo", "-c", "vn4830"}, 143, "LXOtest ..\nChip name = vn4830 \n", {}, {},
+       {"DisablePlanes faild:-13 (Permission denied)\n", "atomic: couldn't commit new state: Permission denied\n",
+        "atomic: couldn't commit new state: Permission denied\n",
+        "atomic: couldn't commit new state: Permission denied\n"},
+       {}},
+      {kBeside, {"-lxo", "-p"}, 0, kAnyOutput, {"Encoders:\n", "Frame buffers:\n"}, {}, {}, {}},
+      {kBeside, {"-lxo", "-d", "1"}, 143, "LXOtest ..\n", {}, {}, {"Tqa memcpy 320x128 RGBA buffer \n"}, {}}}},
     {"FailingVulkanDriver", kFailingRequest, "the Vulkan driver fails device creation", {}, {}, "device",
      {{kRun, {"-vk", "info"}, 1, "VK test ..\nvk_info \n", {}, {},
        {"vkCreateDevice failed: VK_ERROR_INITIALIZATION_FAILED (-3)\n"}, {}},
@@ -360,16 +391,41 @@ const Row kRows[] = {
      {{kFillingUp, {"-dump-info"}, 0, kAnyOutput,
        {"\nDUMP-ERR: /data/zy-m-file/dumpInfo/../dumpInfo.tar could not be written, no archive made ! \n"},
        {"END"}, {}, {{kWork + "dumpInfo.tar", kAbsent}}}}},
-    {"FullLogCapture", kFullData, "the log capture cannot take a byte", {},
+    // A capture is a file the tool writes itself: a device in its place is
+    // refused.
+    {"LogCaptureFillsUp", kFullData, "/data fills up while the log capture is written", {},
+     {{"write", "/vboard/log", std::string(40000, 'x') + "\n", ""}}, nullptr,
+     {{kFillingUp, {"-log-ans"}, 0,
+       "\nSearching for typical err logs... \n\nERR:log-ans logcat capture failed with status 1, log not analysed ! \n",
+       {}, {}, {"File too large"}, {}}}},
+    {"FullLogCapture", kFullData, "the log capture a link to /dev/full", {},
      {{"full", kWork + "logAns/logcat_ans.log", "", ""}}, nullptr,
      {{kRun, {"-log-ans"}, 0,
-       "\nSearching for typical err logs... \n\nERR:log-ans logcat capture failed with status 1, log not analysed ! \n",
+       "\nSearching for typical err logs... \n\nERR:log-ans capture /data/zy-m-file/logAns/logcat_ans.log is not a "
+       "regular file, log not analysed ! \n",
        {}, {}, {}, {}}}},
     {"FullDemoImage", kFullData, "the demo's output image cannot take a byte", {},
      {{"full", kDemoOut, "", ""}}, nullptr,
      {{kRun, {"-tqa", "demo"}, 0, kAnyOutput, {"src:1280x720 rgba8888 dst:1280x720 rgba8888 cost time"}, {},
        {"open " + kDemoOut + " and write ok\nCould not write " + kDemoOut + " (No space left on device), removed\n"},
        {{kDemoOut, kAbsent}}}}},
+
+    // Closed standard descriptors: /dev/null stands in for them, so no file
+    // the tool opens becomes one and no line goes astray (every cell also
+    // checks that nothing complains of a bad descriptor).
+    {"ClosedStandardOutput", kClosedDescriptor, "standard output closed", {}, {}, nullptr,
+     {{kNoStdout, {"-vol", "get"}, 0, "", {}, {}, {}, {}},
+      {kNoStdout, {"-io-qos", "get"}, 0, "", {}, {}, {}, {}},
+      {kNoStdout, {"-sys-set", "info"}, 0, "", {}, {}, {}, {}},
+      {kNoStdout, {"-dump-info"}, 0, "", {}, {}, {}, {}}}},
+    {"ClosedStandardError", kClosedDescriptor, "standard error closed", {}, {{"dir", kWork + "tqa", "", ""}},
+     nullptr,
+     {{kNoStderr, {"-tqa", "demo"}, 0, kAnyOutput, {"src:1280x720 rgba8888 dst:1280x720 rgba8888 cost time"}, {}, {},
+       {}},
+      {kNoStderr, {"-lxo", "-p"}, 0, kAnyOutput, {"LXOtest ..\n"}, {}, {}, {}}}},
+    {"ClosedStandardInput", kClosedDescriptor, "standard input closed", {}, {}, nullptr,
+     {{kNoStdin, {"-log-ans"}, 0, kAnyOutput, {"\nSearching for typical err logs... \n", "Use time="}, {}, {}, {}},
+      {kNoStdin, {"-dump-info"}, 0, kAnyOutput, {"-dump-info END !!!"}, {}, {}, {}}}},
 };
 
 // Cells of the bad-input table (tests/e2e/bad_input_test.cpp) that belong
@@ -381,6 +437,13 @@ struct Shared {
   const char* badInputCase;
 };
 const Shared kShared[] = {
+    {{"-tqa", "perf"}, kInterrupted, "Ctrl-C while the clocks are pinned", "TqaPerfCtrlC"},
+    {{"-tqa", "perf"}, kInterrupted, "SIGTERM while the clocks are pinned", "TqaPerfSigterm"},
+    {{"-tqa", "perf"}, kInterrupted, "hang-up while the clocks are pinned", "TqaPerfHangUp"},
+    {{"-dump-info", "300", "-hwc"}, kInterrupted, "Ctrl-C during the snapshots", "DumpInfoHwcCtrlC"},
+    {{"-dump-info", "300", "-hwc"}, kInterrupted, "SIGTERM during the snapshots", "DumpInfoHwcSigterm"},
+    {{"-dump-info", "300", "-hwc"}, kInterrupted, "hang-up during the snapshots", "DumpInfoHwcHangUp"},
+    {{"-dump-info", "300", "-hwc"}, kInterrupted, "SIGQUIT during the snapshots", "DumpInfoHwcQuit"},
     {{"-vol", "set", "0", "700000"}, kRefusedWrite, "vdd_arm's voltage node read-only", "VolSetOnReadOnlyNode"},
     {{"-vol", "set", "0", "700000"}, kRefusedWrite, "the vol folder read-only, holding an earlier list",
      "VolSetWithStaleListInReadOnlyFolder"},
@@ -423,12 +486,21 @@ vb::Result run(const vb::Board& board, const Cell& cell) {
   switch (cell.how) {
     case kHeld:
       return lxo_e2e::hold(board, cell.words, wait_for_parts(cell));
+    case kBeside:
+      return lxo_e2e::hold_beside(board, kFirstWindow, cell.words, wait_for_parts(cell));
     case kFillingUp:
       // mksh counts the limit in blocks of 512 bytes.
       argv.insert(argv.begin(), {"sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$@\"", "sh"});
       return board.run(argv);
     case kNoVulkan:
       return run_without_loader(board, cell.words);
+    case kNoStdout:
+    case kNoStderr:
+    case kNoStdin: {
+      const char* close = cell.how == kNoStdout ? ">&-" : cell.how == kNoStderr ? "2>&-" : "<&-";
+      argv.insert(argv.begin(), {"sh", "-c", std::string("exec \"$@\" ") + close, "sh"});
+      return board.run(argv);
+    }
     case kRun:
       break;
   }
@@ -495,6 +567,7 @@ TEST_P(FaultMatrix, EachCommandOnTheBrokenBoard) {
     for (const std::string& part : cell.outLacks)
       EXPECT_EQ(r.out.find(part), std::string::npos) << part << "\n--\n" << r.out;
     expect_in_order(r.err, cell.errHas, "standard error");
+    EXPECT_EQ(r.err.find("Bad file descriptor"), std::string::npos) << r.err;
     for (const auto& [path, expected] : cell.files)
       EXPECT_EQ(contents(board, path), expected == kUnchanged ? before[path] : expected) << path;
     EXPECT_EQ(outside(board), outsideBefore);
@@ -592,7 +665,12 @@ std::string record() {
       "test (`-lxo` but `-p`) never ends by itself: it is stopped with SIGTERM once it waits, hence status 143.\n"
       "Forms not listed take the paths of a listed one (`-gpu perf` and `max-load` those of `max-fps`, every\n"
       "`-sys-set` form those of `perf`, `info` and `gpu mid -alone`); the accelerator's auto test (`-tqa test`,\n"
-      "seconds a run) meets a missing device in `tests/e2e/tqa_test.cpp`.\n\n";
+      "seconds a run) meets a missing device in `tests/e2e/tqa_test.cpp`.\n"
+      "An interrupted run is stopped by the signal named, sent to its process group as a terminal sends it, once\n"
+      "it has changed the board (the bad-input cases hold its files to what the board held before the run, or\n"
+      "to what it must be given back); it ends by that signal. The GPU frequency scan, stopped alike, is checked\n"
+      "with a display in `tests/e2e/gpu_window_test.cpp`. A closed standard descriptor is closed by the shell\n"
+      "that starts the command; no cell's standard error complains of a bad file descriptor.\n\n";
   text += "| Command |";
   for (const char* name : kFaultNames) text += std::string(" ") + name + " |";
   text += "\n|---|";

@@ -122,6 +122,21 @@ TEST(GpuGles11, InitialisationFailures) {
   }
 }
 
+// Started with standard output or error closed, the test must not take the
+// display connection for that stream and write its lines into it: it runs
+// to its end, its other stream whole.
+TEST(GpuGles11, RunsWithAStandardStreamClosed) {
+  Xvfb display("160x120x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
+  vb::Board board("vn4830");
+  vb::Result noOut = board.run({"timeout", "60", "sh", "-c", "exec zy-m -gpu gles11 >&-"});
+  EXPECT_EQ(noOut.status, 0);
+  EXPECT_NE(noOut.err.find("GL Version = OpenGL ES-CM 1.1"), std::string::npos) << noOut.err;
+  vb::Result noErr = board.run({"timeout", "60", "sh", "-c", "exec zy-m -gpu gles11 2>&-"});
+  EXPECT_EQ(noErr.status, 0);
+  EXPECT_NE(noErr.out.find("Running...\n\nGLES1.1 API test OK\n"), std::string::npos) << noErr.out;
+}
+
 TEST(GpuGles30, ComputeOffScreen) {
   ZYM_SKIP_IF_MISSING(vb::missing_egl_driver());
   vb::ScopedEnv noDisplay("DISPLAY", nullptr);

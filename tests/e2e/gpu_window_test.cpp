@@ -88,14 +88,20 @@ TEST(GpuWindow, ScanStepsThroughTheFrequenciesInListOrder) {
   // A scanning run never ends by itself: it is stopped once it has gone
   // round the list and set the first frequency again, and that write has
   // reached the node. The bounds leave room for a software renderer on a
-  // busy host.
+  // busy host. Stopped, it gives the GPU back the governor and frequency it
+  // found.
+  const std::string governor = board.read(std::string(kGpuNodes) + "governor");
+  const std::string setFreq = board.read(std::string(kGpuNodes) + "userspace/set_freq");
   std::unique_ptr<vb::Started> run = board.start({"zy-m", "-gpu", "max-load", "-scan-freq", "1"});
   const bool roundTheList = run->waitForLine("Now set freq:100 ", 120, 2);
   for (int i = 0; i < 600 && set_freq_writes(board).size() < 4; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::vector<std::string> written = set_freq_writes(board);
   vb::Result r = run->stop();
   ASSERT_TRUE(roundTheList) << r.out << r.err;
   EXPECT_EQ(r.status, 143) << r.err;
+  EXPECT_NE(r.out.find("\nGPU frequency scan stopped by signal 15, the GPU governor restored\n"), std::string::npos)
+      << r.out;
   std::smatch m;
   std::string out = r.out;
   std::vector<std::string> set;
@@ -108,15 +114,14 @@ TEST(GpuWindow, ScanStepsThroughTheFrequenciesInListOrder) {
   ASSERT_GE(set.size(), 4u) << r.out;
   for (size_t i = 0; i < set.size(); ++i) EXPECT_EQ(set[i], std::to_string(100 * (i % 3 + 1)));
   EXPECT_NE(r.out.find("Get all gpu freq: 100 200 300 \n"), std::string::npos);
-  // Each step printed was written in turn (the last one perhaps cut short
-  // by the stop), and the node holds the last write.
-  const std::vector<std::string> written = set_freq_writes(board);
+  // Each step printed was written in turn under "userspace" (the last one
+  // perhaps cut short by the stop).
   ASSERT_GE(written.size(), 4u);
   ASSERT_LE(written.size(), set.size());
   EXPECT_TRUE(std::equal(written.begin(), written.end(), set.begin()));
   EXPECT_EQ(board.read("/data/zy-m-file/sysSet/gpu_freq.log"), "100 200 300\n");
-  EXPECT_EQ(board.read(std::string(kGpuNodes) + "governor"), "userspace\n");
-  EXPECT_EQ(board.read(std::string(kGpuNodes) + "userspace/set_freq"), written.back() + "\n");
+  EXPECT_EQ(board.read(std::string(kGpuNodes) + "governor"), governor);
+  EXPECT_EQ(board.read(std::string(kGpuNodes) + "userspace/set_freq"), setFreq);
 }
 
 TEST(GpuWindow, BackgroundLoadDrawsOffScreen) {

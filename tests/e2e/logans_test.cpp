@@ -190,8 +190,12 @@ TEST(LogAns, RulesFileFailures) {
 // one line on standard error, nothing more on standard output. A file
 // nested as deep as the bound allows still loads.
 TEST(LogAns, HostileRulesFiles) {
-  std::string deep;
-  for (int i = 0; i < 40000; ++i) deep += "<a>";
+  const auto times = [](const std::string& text, int n) {
+    std::string all;
+    for (int i = 0; i < n; ++i) all += text;
+    return all;
+  };
+  const std::string deep = times("<a>", 40000);
   std::string bound = "<r>", one_more = "<r>";
   for (int i = 1; i < 256; ++i) bound += "<n>";
   for (int i = 1; i < 256; ++i) bound += "</n>";
@@ -205,6 +209,14 @@ TEST(LogAns, HostileRulesFiles) {
   };
   const Case cases[] = {
       {"40000 nested elements", {}, deep, "", "Error elements nested too deeply.\n"},
+      // Nested as deep, in text one tokenisation reads as shallow: a byte
+      // >= 127 after '<'; a 4-byte UTF-8 lead swallowing a closing quote; a
+      // declaration's quoted value holding '>'.
+      {"40000 nested, names from byte 127", {}, times("<\x7f>", 40000), "", "Error elements nested too deeply.\n"},
+      {"40000 nested after a swallowed quote", {},
+       "<?xml version=\"1.0\"?>\n<r x='\xf0'>AB<s y='>" + deep, "", "Error elements nested too deeply.\n"},
+      {"40000 nested after a declaration", {}, "<?xml version='><s y='>" + deep, "",
+       "Error elements nested too deeply.\n"},
       {"257 levels", {}, one_more + "</r>", "", "Error elements nested too deeply.\n"},
       {"256 levels", {}, bound + "</r>", kPass + kTime, ""},
       {"a directory", {"mkdir", kRules}, "", "", "Failed to open file\n"},
@@ -226,29 +238,85 @@ TEST(LogAns, HostileRulesFiles) {
   }
 }
 
+// A rules file larger than the memory the board gives is refused as a
+// malformed one is: one line on standard error, nothing more printed.
+TEST(LogAns, RulesFileLargerThanMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  std::string body;
+  for (int i = 0; body.size() < (16u << 20); ++i) {
+    const std::string n = std::to_string(i);
+    body += rule("RULE_" + n, "fault text " + n + std::string(20, 'x'),
+                 "advice for rule " + n + ": check the driver and the board");
+  }
+  vb::Board board("vn4830");
+  board.write(kRules, rules(body));
+  board.write(kLog, "alpha\n");
+  // 32 MiB of address space: the tool starts, the rules do not fit.
+  vb::Result r = board.run({"sh", "-c", "ulimit -v 32768; exec zy-m -log-ans -f /data/test.log"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kSearching);
+  EXPECT_EQ(r.err, "Error out of memory reading the rules.\n");
+}
+
 // A capture that did not complete is no log to pass: no logcat on the
-// board, or a /data without room (the capture file on /dev/full).
+// board, or a /data that fills up while the capture is written.
 TEST(LogAns, FailedCapturesAreReported) {
   struct Case {
     const char* name;
     void (*fault)(const vb::Board&);
+    std::string command;
     int status;
     const char* err;  // part of the shell's or the tool's complaint
   };
   const Case cases[] = {
-      {"no logcat", [](const vb::Board& b) { b.fault("notool", "logcat"); }, 127, "logcat"},
-      {"full /data", [](const vb::Board& b) { b.run({"ln", "-sf", "/dev/full", kCapture}); }, 1,
-       "No space left on device"},
+      {"no logcat", [](const vb::Board& b) { b.fault("notool", "logcat"); }, "exec zy-m -log-ans", 127, "logcat"},
+      // mksh counts the file size limit in blocks of 512 bytes.
+      {"/data fills up", [](const vb::Board& b) { b.write("/vboard/log", std::string(40000, 'x') + "\n"); },
+       "trap '' XFSZ; ulimit -f 64; exec zy-m -log-ans", 1, "File too large"},
   };
   for (const Case& c : cases) {
     vb::Board board("vn4840");
     c.fault(board);
-    vb::Result r = board.zym({"-log-ans"});
+    vb::Result r = board.run({"sh", "-c", c.command});
     EXPECT_EQ(r.status, 0) << c.name;
     EXPECT_EQ(r.out, kSearching + "\nERR:log-ans logcat capture failed with status " + std::to_string(c.status) +
                          ", log not analysed ! \n")
         << c.name;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+  }
+}
+
+// The capture is a file the tool writes itself, and a log given with -f
+// has an end: anything else is refused at once, never waited on.
+TEST(LogAns, CapturesAndLogsThatAreNoFiles) {
+  const std::string notAFile =
+      "\nERR:log-ans capture /data/zy-m-file/logAns/logcat_ans.log is not a regular file, log not analysed ! \n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> make;  // what is put in place of the capture, or nothing
+    std::vector<std::string> args;
+    std::string out;  // after the "Searching" line
+  };
+  const Case cases[] = {
+      {"named pipe as capture", {"mkfifo", kCapture}, {"-log-ans"}, notAFile},
+      {"device as capture", {"ln", "-s", "/dev/null", kCapture}, {"-log-ans"}, notAFile},
+      {"/dev/zero as log", {}, {"-log-ans", "-f", "/dev/zero"}, "The file=/dev/zero cann't open \n"},
+      {"/dev/urandom as log", {}, {"-log-ans", "-f", "/dev/urandom"}, "The file=/dev/urandom cann't open \n"},
+  };
+  vb::Board board("vn4830");
+  board.write(kRules, rules(rule("A", "alpha", "a")));
+  for (const Case& c : cases) {
+    board.run({"mkdir", "-p", "/data/zy-m-file/logAns"});
+    board.run({"rm", "-f", kCapture});
+    if (!c.make.empty()) board.run(c.make);
+    std::vector<std::string> command = {"timeout", "20", "zy-m"};
+    command.insert(command.end(), c.args.begin(), c.args.end());
+    vb::Result r = board.run(command);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, kSearching + c.out) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
   }
 }
 

@@ -2,8 +2,12 @@
 // between two dumb buffers of the display device until a request fails.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "e2e/lxo_board.h"
 #include "harness/board.h"
@@ -55,6 +59,21 @@ TEST(LxoLoad, LevelZeroAndNoAccelerator) {
   EXPECT_EQ(missing.err, "Tqa memcpy 320x256 RGBA buffer \n");
 }
 
+// The copy request holds the buffers' height in 16 bits: from level 512 on
+// (65536 rows) the load is refused before anything is asked of a device.
+TEST(LxoLoad, LevelsBeyondTheRequestsHeightAreRefused) {
+  vb::Board board("vn4830");
+  for (const std::string level : {"512", "33554433"}) {
+    const vb::Result r = hold(board, {"-lxo", "-d", level}, wait_for("err", "refused"));
+    EXPECT_EQ(r.status, 143);
+    EXPECT_EQ(r.out, "LXOtest ..\n");
+    EXPECT_EQ(r.err, "Tqa memcpy level " + level + " refused: " + std::to_string(std::stoull(level) * 128) +
+                         " rows, the copy request holds at most 65535 (level 511)\n");
+  }
+  EXPECT_EQ(stat(board.read("/vboard/tqa-stats"), "requests"), 0);
+  EXPECT_FALSE(board.exists("/vboard/drm.log"));
+}
+
 // The done-criterion of the chip scenes: the preset windows committed and
 // 320 x 128 copies going on beside them.
 TEST(LxoLoad, ChipSceneLoadsTheBusBesideItsPlanes) {
@@ -70,6 +89,28 @@ TEST(LxoLoad, ChipSceneLoadsTheBusBesideItsPlanes) {
   const std::vector<std::string> log = lxo_e2e::drm_log(board);
   ASSERT_FALSE(log.empty());
   EXPECT_NE(log.back().find("FB_ID=fb CRTC_ID=64 ZPOS=1 -> ok"), std::string::npos);
+}
+
+// The scene's file is the DRM master whichever of the two threads opens
+// the device first. Here the main thread is held back as it returns from
+// starting the load thread (strace delays its return from clone by 0.3 s),
+// so the load opens first; its file once stayed master and every commit of
+// the scene was refused.
+TEST(LxoLoad, SceneCommitsWhicheverThreadOpensFirst) {
+  if (std::system("command -v strace >/dev/null") != 0) GTEST_SKIP() << "strace is not installed";
+  vb::Board board("vn4830");
+  auto scene = board.start({"strace", "-f", "-o", "/dev/null", "-e", "trace=clone,clone3", "-e",
+                            "inject=clone,clone3:delay_exit=300000", "zy-m", "-lxo", "-c", "vn4830"});
+  // The planes cleared, then one commit per window.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (lxo_e2e::drm_log(board).size() < 4 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const vb::Result r = scene->stop();
+  EXPECT_NE(r.err.find("Tqa memcpy 320x4096 RGBA buffer \n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("couldn't commit"), std::string::npos) << r.err;
+  const std::vector<std::string> log = lxo_e2e::drm_log(board);
+  ASSERT_EQ(log.size(), 4u) << board.read("/vboard/drm.log");
+  for (const std::string& line : log) EXPECT_EQ(line.substr(line.size() - 6), " -> ok") << line;
 }
 
 }  // namespace

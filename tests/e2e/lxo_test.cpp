@@ -171,6 +171,25 @@ TEST(LxoCommit, RefusedWindows) {
       {{"-w", "0@64:0,0,1920,1080:0,0,1920,1080"},
        "unsupported format 0x00000000\n",
        "FB_ID=0 CRTC_ID=64 ZPOS=0 -> EINVAL"},
+      // An empty source cannot fill a destination.
+      {{"-w", "0@64:0,0,0,64:0,0,64,64", "-f", "64x64"},
+       "    plane_id = 31   src-W = 0\n",
+       "-> ERANGE: plane 31 fills a 64x64 destination from an empty source"},
+      // A buffer whose size does not fit a dumb buffer's 32-bit sizes
+      // (2^32 + 2 rows; a height wrapped to 2 rows once made the pattern
+      // run past the buffer).
+      {{"-w", "0@64:0,0,64,64:0,0,64,64", "-f", "64x2863311532@NV12"},
+       "buffer 64x2863311532 NV12 does not fit a dumb buffer: 4294967298 rows of 64 bytes exceed its 32-bit sizes\n",
+       "FB_ID=0 CRTC_ID=64 ZPOS=0 -> EINVAL"},
+      {{"-w", "0@64:0,0,64,64:0,0,64,64", "-f", "64x2147483649@NV16"},
+       "buffer 64x2147483649 NV16 does not fit a dumb buffer: 4294967298 rows of 64 bytes exceed its 32-bit sizes\n",
+       "FB_ID=0 CRTC_ID=64 ZPOS=0 -> EINVAL"},
+      {{"-w", "0@64:0,0,64,64:0,0,64,64", "-f", "64x2863311532@YU12"},
+       "buffer 64x2863311532 YU12 does not fit a dumb buffer: 4294967298 rows of 64 bytes exceed its 32-bit sizes\n",
+       "FB_ID=0 CRTC_ID=64 ZPOS=0 -> EINVAL"},
+      {{"-w", "0@64:0,0,64,64:0,0,64,64", "-f", "65536x65536"},
+       "buffer 65536x65536 XR24 does not fit a dumb buffer: 65536 rows of 262144 bytes exceed its 32-bit sizes\n",
+       "FB_ID=0 CRTC_ID=64 ZPOS=0 -> EINVAL"},
   };
   for (const Case& c : kCases) {
     vb::Board board("vn4830");
@@ -283,9 +302,19 @@ INSTANTIATE_TEST_SUITE_P(
                     plane_commit(31, 1920, 1080, 1920, 1080, 2)}},
         PresetCase{"vn4830", "vn4830", "3840x2160@30",
                    {plane_commit(37, 1920, 1080, 560, 668, 0), plane_commit(49, 3840, 2160, 3840, 2160, 1),
-                    plane_commit(31, 3840, 2160, 3840, 2160, 2)}}),
+                    plane_commit(31, 3840, 2160, 3840, 2160, 2)}},
+        // The scenes' extremes of scaling, within what each kind of plane
+        // does: the primary plane reducing 4096 to 620, the cursor plane
+        // enlarging 1920 to 4096.
+        PresetCase{"vn4810", "vn4810", "720x480@60",
+                   {plane_commit(31, 4096, 2160, 620, 480, 0), plane_commit(37, 720, 480, 720, 480, 1)}},
+        PresetCase{"vn4840", "vn4840", "4096x2160@30",
+                   {plane_commit(31, 4096, 2160, 2480, 1320, 0), plane_commit(37, 1920, 1080, 4096, 2160, 1),
+                    plane_commit(49, 1920, 1080, 4096, 2160, 2)}}),
     [](const testing::TestParamInfo<PresetCase>& info) {
-      return std::string(info.param.chip) + "_" + (info.param.mode[0] == '1' ? "FullHd" : "UltraHd");
+      const std::string mode = info.param.mode;
+      return std::string(info.param.chip) + "_" +
+             (mode[0] == '1' ? "FullHd" : mode[0] == '3' ? "UltraHd" : mode[0] == '4' ? "Dci4k" : "Sd");
     });
 
 TEST(LxoCommand, UsageAndRefusedSpecifications) {
@@ -356,9 +385,42 @@ TEST(LxoCommit, DrmInfoSeesTheHeldPlane) {
   const vb::Json after = vb::Json::parse(board.run({"drm_info", "-j"}).out)["/dev/dri/card0"];
   EXPECT_EQ(with_id(after["planes"], 37)["fb_id"].integer(), 0);
   EXPECT_EQ(with_id(after["planes"], 37)["crtc_id"].integer(), 0);
-  const std::string closed = drm_log(board).back();
-  EXPECT_EQ(closed.substr(0, 21), "closed: framebuffers ");
-  EXPECT_NE(closed.find("planes 37 off"), std::string::npos) << closed;
+  const std::string log = board.read("/vboard/drm.log");
+  EXPECT_NE(log.find("] closed: framebuffers "), std::string::npos) << log;
+  EXPECT_NE(log.find(" removed, planes 37 off\n"), std::string::npos) << log;
+}
+
+// As with a kernel, the planes of a stopped test go when the last process
+// holding its device file has gone: by the time its run has returned, the
+// screen is black and the log says so.
+TEST(LxoCommit, PlanesGoOffWhenTheRunEnds) {
+  vb::Board board("vn4830");
+  const vb::Result r = hold(board, {"-lxo", "-w", "0@64:0,0,1920,1080:0,0,1920,1080", "-f", "1920x1080@NV12"});
+  EXPECT_EQ(std::to_string(r.status), kStopped);
+  const std::string log = board.read("/vboard/drm.log");
+  const std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
+  EXPECT_NE(last.find("] closed: framebuffers "), std::string::npos) << log;
+  EXPECT_NE(last.find(" removed, planes 31 off\n"), std::string::npos) << log;
+  const vb::Picture picture = vb::readPng(board.host("/vboard/scanout.png"));
+  for (uint32_t x : {10u, 960u, 1910u})
+    for (uint32_t y : {10u, 540u, 1070u}) EXPECT_TRUE(near(lxo_e2e::pixel(picture, x, y), {0, 0, 0}, 0)) << x << "," << y;
+}
+
+// A kernel lets only the DRM master commit: a second test started beside a
+// running one has its commits refused and cannot take its plane.
+TEST(LxoCommit, ASecondTestCannotTakeTheRunningTestsPlanes) {
+  vb::Board board("vn4830");
+  const vb::Result r = lxo_e2e::hold_beside(board, {"-lxo", "-w", "0@64:0,0,1920,1080:0,0,1920,1080", "-f", "1920x1080"},
+                                            {"-lxo", "-w", "1@64:0,0,1920,1080:0,0,960,540", "-f", "1920x1080"});
+  EXPECT_EQ(std::to_string(r.status), kStopped);
+  EXPECT_NE(r.err.find(">>>>> Find active plane_id = 37 \n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("atomic: couldn't commit new state: Permission denied\n"), std::string::npos) << r.err;
+  const std::vector<std::string> log = drm_log(board);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], kFullHdCommit);
+  EXPECT_EQ(log[1],
+            "commit 0x0: plane 37 SRC_X=0 SRC_Y=0 SRC_W=125829120 SRC_H=70778880 CRTC_X=0 CRTC_Y=0 CRTC_W=960 "
+            "CRTC_H=540 FB_ID=fb CRTC_ID=64 ZPOS=0 -> EACCES: the file is not the DRM master");
 }
 
 }  // namespace

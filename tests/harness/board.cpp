@@ -129,6 +129,15 @@ bool Started::waitForLine(const std::string& line, int seconds, int times) {
   return true;
 }
 
+std::string Started::firstLine(int seconds) {
+  for (int waited = 0; waited < seconds * 10; ++waited) {
+    const size_t end = result_.out.find('\n');
+    if (end != std::string::npos) return result_.out.substr(0, end);
+    if (out_ < 0 || readOnce(&out_, &err_, result_, 100) == 0) return "";
+  }
+  return "";
+}
+
 Result Started::stop() {
   if (pid_ <= 0) return result_;
   kill(pid_, SIGTERM);
@@ -136,6 +145,12 @@ Result Started::stop() {
   result_.status = statusOf(pid_);
   pid_ = -1;
   return result_;
+}
+
+std::unique_ptr<Started> startProgram(const std::vector<std::string>& argv) {
+  int out, err;
+  const int pid = spawn(argv, &out, &err);
+  return std::make_unique<Started>(pid, out, err);
 }
 
 Result runOnTerminal(const std::function<void()>& child) {

@@ -31,6 +31,10 @@ class Started {
   // Reads its output until a whole line `line` has been printed (`times`
   // times); false when it ended or `seconds` passed first.
   bool waitForLine(const std::string& line, int seconds = 30, int times = 1);
+  // Reads its output until its first whole line and returns it (without the
+  // line feed); "" when it ended or `seconds` passed first.
+  std::string firstLine(int seconds = 30);
+  int pid() const { return pid_; }
   // Sends SIGTERM, waits for the end and returns everything it printed.
   Result stop();
 
@@ -38,6 +42,10 @@ class Started {
   int pid_, out_, err_;
   Result result_{0, "", ""};
 };
+
+// Starts a program (argv[0] is a path) in the background, standard input
+// from /dev/null.
+std::unique_ptr<Started> startProgram(const std::vector<std::string>& argv);
 
 // Runs `child` in a child process (which ends when it returns) whose
 // standard error is a new pseudo-terminal, raw (bytes pass unchanged), of

@@ -34,4 +34,20 @@ TEST(LxoDdrLoad, CopyRequestBytes) {
   }
 }
 
+// The copy request holds the buffers' height in 16 bits: 511 is the
+// highest level, and levels whose 32-bit row count would wrap are refused.
+TEST(LxoDdrLoad, LevelRowsFitTheRequest) {
+  const struct {
+    uint32_t level;
+    bool fits;
+    uint32_t rows;
+  } kCases[] = {{0, true, 0},      {1, true, 128},           {32, true, 4096},        {511, true, 65408},
+                {512, false, 0},   {513, false, 0},          {33554432, false, 0},    {UINT32_MAX, false, 0}};
+  for (const auto& c : kCases) {
+    uint32_t rows = 7;
+    EXPECT_EQ(load_rows(c.level, &rows), c.fits) << c.level;
+    EXPECT_EQ(rows, c.rows) << c.level;
+  }
+}
+
 }  // namespace

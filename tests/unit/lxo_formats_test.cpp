@@ -41,7 +41,9 @@ TEST(LxoFormats, EveryRowNamesItsCode) {
 struct Geometry {
   const char* format;
   uint32_t width, height, pitch;
-  DumbRequest request;
+  struct {
+    uint32_t width, height, bpp;
+  } request;
   uint32_t pitches[3], offsets[3];
 };
 
@@ -75,6 +77,34 @@ TEST(LxoFormats, DumbBufferGeometry) {
       EXPECT_EQ(pitches[plane], plane < 3 ? c.pitches[plane] : 0u) << c.format << " plane " << plane;
       EXPECT_EQ(offsets[plane], plane < 3 ? c.offsets[plane] : 0u) << c.format << " plane " << plane;
     }
+  }
+}
+
+// Rows and bytes are counted in 64 bits: a buffer whose rows or bytes do
+// not fit 32 bits is refused, not asked for with a wrapped height.
+TEST(LxoFormats, DumbBufferSizesBeyond32BitsAreRefused) {
+  struct Case {
+    const char* format;
+    uint32_t width, height;
+    uint64_t rows;
+    bool fits;
+  };
+  static const Case kCases[] = {
+      {"NV12", 64, 2863311532u, 4294967298u, false},  // (h * 3) >> 1 wrapped to 2 rows in 32 bits
+      {"YU12", 64, 2863311532u, 4294967298u, false},
+      {"NV16", 64, 2147483649u, 4294967298u, false},  // h * 2 wrapped to 2
+      {"NV12", 1, 2863311530u, 4294967295u, true},    // the last row count that fits, one byte each
+      {"NV12", 2, 2863311530u, 4294967295u, false},   // ... but not two bytes each
+      {"XR24", 1, 1073741823u, 1073741823u, true},    // 4294967292 bytes
+      {"XR24", 1, 1073741824u, 1073741824u, false},   // 2^32 bytes
+      {"XR24", 65536, 65536, 65536, false},
+      {"XR24", 4096, 2160, 2160, true},
+  };
+  for (const Case& c : kCases) {
+    const DumbRequest request = dumb_request(*util_format_info_find(util_format_fourcc(c.format)), c.width, c.height);
+    EXPECT_EQ(request.rows, c.rows) << c.format << " " << c.width << "x" << c.height;
+    EXPECT_EQ(request.fits, c.fits) << c.format << " " << c.width << "x" << c.height;
+    EXPECT_EQ(request.height, c.fits ? c.rows : 0u) << c.format << " " << c.width << "x" << c.height;
   }
 }
 

@@ -1,4 +1,4 @@
-// The -w and -f specifications of the display test.
+// The window (-w) and buffer (-f) arguments of the display test.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,8 @@
 uint32_t read_u32(const char* text, char** end);
 
 // <win_id>@<crtc_id>:<left>,<top>,<w>,<h>:<left>,<top>,<w>,<h>[#zpos][@<format>]
-// 0, or -22 for a syntax error or an unknown format.
+// 0, or -22 for a syntax error, an unknown format or a source position or
+// size beyond 65535 (the 16.16 values of the commit are 32-bit).
 int parse_win(win_cfg* window, const char* text);
 
 // <w>x<h>[@<format>][#<file_path>]

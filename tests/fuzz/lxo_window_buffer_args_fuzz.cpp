@@ -5,7 +5,7 @@
 
 #include "fuzz_input.h"
 #include "lxo/presets.h"
-#include "lxo/specs.h"
+#include "lxo/window_buffer_args.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = input_text(data, size);

@@ -1,4 +1,4 @@
-#include "lxo/specs.h"
+#include "lxo/window_buffer_args.h"
 
 #include <cmath>
 #include <cstdint>
@@ -48,6 +48,14 @@ int parse_win(win_cfg* window, const char* text) {
     *fields[i] = read_u32(p, &end);
     if (i < 9 && *end != kSeparators[i]) return kEinval;
     p = i < 9 ? end + 1 : end;
+  }
+  // The commit sends the source rectangle in 16.16 fixed point, 32 bits.
+  constexpr uint32_t kSourceLimit = UINT32_MAX >> 16;
+  if (window->src_x > kSourceLimit || window->src_y > kSourceLimit || window->src_w > kSourceLimit ||
+      window->src_h > kSourceLimit) {
+    std::fprintf(stderr, "source %u,%u,%u,%u: a plane's source is at most %u pixels each way\n", window->src_x,
+                 window->src_y, window->src_w, window->src_h, kSourceLimit);
+    return kEinval;
   }
   window->zpos = 0;
   if (*p == '#') {

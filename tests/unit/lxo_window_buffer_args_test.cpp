@@ -1,4 +1,4 @@
-// The -w, -f and -c specifications of the display test.
+// The window (-w), buffer (-f) and chip (-c) arguments of the display test.
 #include <gtest/gtest.h>
 
 #include <drm_fourcc.h>
@@ -6,13 +6,13 @@
 #include <string>
 
 #include "lxo/presets.h"
-#include "lxo/specs.h"
+#include "lxo/window_buffer_args.h"
 
 namespace {
 
 const std::string kWin = "1@64:0,0,1920,1080:0,0,1280,720";
 
-TEST(LxoSpecs, Windows) {
+TEST(LxoWindowBufferArgs, Windows) {
   struct Case {
     std::string text;
     int result;
@@ -35,6 +35,12 @@ TEST(LxoSpecs, Windows) {
       {"1@64:0,0,1920;1080:0,0,1280,720", -22, 0, nullptr, ""},
       {"1@64:0,0,1920,1080:0,0,1280", -22, 0, nullptr, ""},
       {"1-64:0,0,1920,1080:0,0,1280,720", -22, 0, nullptr, ""},
+      // The source goes in 16.16 fixed point in 32 bits: 65535 pixels at most.
+      {"1@64:65535,0,65535,1:0,0,1280,720", 0, 0, "XR24", ""},
+      {"1@64:0,0,65536,64:0,0,64,64", -22, 0, nullptr,
+       "source 0,0,65536,64: a plane's source is at most 65535 pixels each way\n"},
+      {"1@64:0,70000,64,64:0,0,64,64", -22, 0, nullptr,
+       "source 0,70000,64,64: a plane's source is at most 65535 pixels each way\n"},
   };
   for (const Case& c : kCases) {
     win_cfg window = {};
@@ -55,7 +61,7 @@ TEST(LxoSpecs, Windows) {
   EXPECT_EQ(window.fourcc, DRM_FORMAT_XRGB8888);
 }
 
-TEST(LxoSpecs, Buffers) {
+TEST(LxoWindowBufferArgs, Buffers) {
   struct Case {
     std::string text;
     int result;
@@ -88,7 +94,7 @@ TEST(LxoSpecs, Buffers) {
   }
 }
 
-TEST(LxoSpecs, LaterBufferReplacesTheEarlierOne) {
+TEST(LxoWindowBufferArgs, LaterBufferReplacesTheEarlierOne) {
   file_cfg buffer = {};
   testing::internal::CaptureStderr();
   ASSERT_EQ(parse_file(&buffer, "64x32@NV12#/a.yuv"), 0);
@@ -103,7 +109,7 @@ struct SceneWindow {
   const char* format;
 };
 
-TEST(LxoSpecs, ChipScenes) {
+TEST(LxoWindowBufferArgs, ChipScenes) {
   struct Case {
     const char* text;
     uint32_t level;
@@ -155,7 +161,7 @@ TEST(LxoSpecs, ChipScenes) {
   }
 }
 
-TEST(LxoSpecs, UnknownChips) {
+TEST(LxoWindowBufferArgs, UnknownChips) {
   for (const char* text : {"vn4880", "vn4890#4", "vn48", "", "VN4810"}) {
     chip_scene scene;
     testing::internal::CaptureStdout();
