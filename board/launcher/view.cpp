@@ -133,12 +133,12 @@ void bindInterposer(const std::string& root) {
 }
 
 // The platform's Vulkan library (the host stand-in built beside the
-// launcher), where the board's programs look for it.
+// launcher), bound over the board's placeholder where the board's programs
+// look for it. A removed placeholder stays absent: a board without Vulkan.
 void bindVulkanLibrary(const std::string& root) {
   const std::string library = selfDir() + "/lib64/libvulkan.so";
-  if (!present(library)) return;
-  ensureFile(root + "/system/lib64/libvulkan.so");
-  bind(library, root + "/system/lib64/libvulkan.so", true);
+  const std::string placeholder = root + "/system/lib64/libvulkan.so";
+  if (present(library) && present(placeholder)) bind(library, placeholder, true);
 }
 
 void pivotInto(const std::string& root) {
