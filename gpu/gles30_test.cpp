@@ -7,6 +7,7 @@
 
 #include "gpu/gpu_tests.h"
 #include "gpu/gles30_compute.h"
+#include "gpu/gles30_verdict.h"
 
 using namespace gles30;
 
@@ -39,13 +40,7 @@ int Gles30Test(int, char**) {
   performCompute(input, input + kPlaneBytes, input + 2 * kPlaneBytes);
   readBack(output);
 
-  int sum = output[0] + output[1];
-  if (sum >= 157 && sum <= 163) {
-    std::printf("GLES3.1 Test OK !\n");
-  } else {
-    std::printf("GLES3.1 Test fail !,oirdata=%x,out[0]=%x,out[1]=%x \n", input[0], output[0],
-                output[1]);
-  }
+  std::fputs(verdict_line(input[0], output).c_str(), stdout);
   std::free(input);
   std::free(output);
   return 0;

@@ -12,6 +12,7 @@
 #include "opencl/cl_api.h"
 #include "opencl/cl_kernel.h"
 #include "opencl/cl_test_data.h"
+#include "opencl/cl_verdict.h"
 
 using namespace cl_data;
 
@@ -20,7 +21,6 @@ namespace {
 constexpr unsigned char kInputLevel = 103;
 constexpr unsigned char kOutputPreset = 50;
 constexpr size_t kWorkItems = 100;
-constexpr size_t kVerdictByte = 110;
 
 // The printf callback of the driver's printf extension.
 void callback(const char* buffer, size_t length, size_t, void*) {
@@ -178,12 +178,7 @@ int CLTest(int, char**) {
                        &event);
   wait_for(cl, event);
 
-  unsigned char verdict = output[kVerdictByte];
-  if (verdict >= 118 && verdict <= 128) {
-    std::printf("OpenCL test OK ! \n");
-  } else {
-    std::printf("OpenCL test fail,output[110]=%x \n", verdict);
-  }
+  std::fputs(verdict_line(output).c_str(), stdout);
 
   if (event != nullptr) cl.ReleaseEvent(event);
   cl.ReleaseKernel(kernel);

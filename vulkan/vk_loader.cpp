@@ -10,9 +10,14 @@ int InitVulkan() {
   // Resolve now, local scope: what flag 0 means to the board's 32-bit
   // loader, and what glibc accepts (it refuses a mode of 0).
   void* library = dlopen("libvulkan.so", RTLD_NOW | RTLD_LOCAL);
-  // A host without the loader's development link still has its runtime name.
-  if (library == nullptr) library = dlopen("libvulkan.so.1", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return 0;
+  // A loader without the Android surface (a desktop loader found where the
+  // platform's is missing) cannot show anything on this system's windows:
+  // it is no Vulkan here, and the table stays as it was.
+  if (dlsym(library, "vkCreateAndroidSurfaceKHR") == nullptr) {
+    dlclose(library);
+    return 0;
+  }
 #define ZYM_VK_RESOLVE(name) name = reinterpret_cast<PFN_##name>(dlsym(library, #name));
   ZYM_VK_COMMANDS(ZYM_VK_RESOLVE)
 #undef ZYM_VK_RESOLVE

@@ -21,6 +21,7 @@ ZYM_VK_COMMANDS(ZYM_VK_DECLARE)
 
 // Opens "libvulkan.so" and looks every command up in it, storing what it
 // finds (null for a name the library lacks). 1 when the library opened, 0
-// when it cannot be opened (the table is then left as it was). Nothing is
-// printed. Every call opens and resolves again; the handle is kept open.
+// when it cannot be opened or lacks vkCreateAndroidSurfaceKHR (the table is
+// then left as it was). Nothing is printed. Every call opens and resolves
+// again; the handle is kept open.
 int InitVulkan();

@@ -15,24 +15,30 @@ std::string shader_path(const char* name) { return std::string(zy_m_path_vk) + "
 }  // namespace
 
 VkResult loadShaderFromFile(VkDevice device, const char* filePath, VkShaderModule* shaderOut, ShaderType) {
-  FILE* file = open_regular(filePath);
-  if (file == nullptr) {
+  // SPIR-V is a sequence of 32-bit words: the buffer keeps their alignment.
+  std::vector<uint32_t> code;
+  size_t size = 0;
+  bool whole = false;
+  if (FILE* file = open_regular(filePath)) {
+    std::fseek(file, 0, SEEK_END);
+    const long end = std::ftell(file);
+    size = end > 0 ? static_cast<size_t>(end) : 0;
+    std::fseek(file, 0, SEEK_SET);
+    std::printf("size = %zu \n", size);
+    code.resize(size / 4);
+    // An empty or cut file holds no module: handing it to the driver would
+    // be an invalid call, so it fails as a file that does not open.
+    whole = size > 0 && size % 4 == 0 && std::fread(code.data(), 1, size, file) == size;
+    std::fclose(file);
+  }
+  if (!whole) {
     std::printf("Could not open %s\n", filePath);
     return static_cast<VkResult>(1);
   }
-  std::fseek(file, 0, SEEK_END);
-  const long end = std::ftell(file);
-  const size_t size = end > 0 ? static_cast<size_t>(end) : 0;
-  std::fseek(file, 0, SEEK_SET);
-  std::printf("size = %zu \n", size);
-  // SPIR-V is a sequence of 32-bit words: the buffer keeps their alignment.
-  std::vector<uint32_t> code((size + 3) / 4);
-  const size_t got = std::fread(code.data(), 1, size, file);
-  std::fclose(file);
 
   VkShaderModuleCreateInfo create = {};
   create.sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO;
-  create.codeSize = got;
+  create.codeSize = size;
   create.pCode = code.data();
   return vkCreateShaderModule(device, &create, nullptr, shaderOut);
 }

@@ -150,10 +150,12 @@ void bindInterposer(const std::string& root, const ForeignProcessor* foreign) {
 }
 
 // The platform's Vulkan library (the host stand-in built with the tool),
-// where the board's programs look for it.
+// bound over the board's placeholder where the board's programs look for
+// it. A removed placeholder stays absent: a board without Vulkan.
 void bindVulkanLibrary(const std::string& root) {
   const std::string library = toolBuildDir() + "/lib64/libvulkan.so";
-  if (present(library)) bindFile(library, root, "/system/lib64/libvulkan.so");
+  const std::string placeholder = root + "/system/lib64/libvulkan.so";
+  if (present(library) && present(placeholder)) bind(library, placeholder, true);
 }
 
 void pivotInto(const std::string& root) {

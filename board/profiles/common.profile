@@ -80,6 +80,9 @@ copy /data/zy-m-file/logAns/rules.xml log-rules.xml
 # the Vulkan triangle test's shaders, compiled by the build, pushed likewise
 built /data/zy-m-file/vk/tri.vert.spv vk/tri.vert.spv
 built /data/zy-m-file/vk/tri.frag.spv vk/tri.frag.spv
+# the platform's Vulkan library: a placeholder over which `vboard run` binds
+# the build's stand-in; a board without it (`fault missing`) has no Vulkan
+copy /system/lib64/libvulkan.so empty
 
 # --- the GPU driver library carrying the OpenCL entry points, where the
 # GPU's vendor installs it; /vboard/opencl holds what the library records

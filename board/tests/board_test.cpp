@@ -256,6 +256,23 @@ TEST(BoardFaults, IoFailsWithoutDevMem) {
   EXPECT_NE(r.err.find("/dev/mem"), std::string::npos);
 }
 
+// The platform's Vulkan library is bound at every run; once removed, on a
+// fresh board or on one that has run, it stays away run after run.
+TEST(BoardFaults, MissingVulkanLibraryStaysMissing) {
+  const std::string check = "test -s /system/lib64/libvulkan.so && echo library || echo none";
+  for (const bool runFirst : {false, true}) {
+    SCOPED_TRACE(runFirst ? "a board that has run" : "a fresh board");
+    vb::Board board("vn4830");
+    if (runFirst) {
+      EXPECT_EQ(sh(board, check).out, "library\n");
+    }
+    board.fault("missing", "/system/lib64/libvulkan.so");
+    for (int run = 0; run < 2; ++run) {
+      EXPECT_EQ(sh(board, check).out, "none\n") << "run " << run;
+    }
+  }
+}
+
 TEST(BoardCreation, RefusesVersionsTheChipDoesNotRun) {
   EXPECT_THROW(vb::Board("vn4830", {"--android", "7"}), std::runtime_error);
   EXPECT_THROW(vb::Board("vn487x", {"--android", "9"}), std::runtime_error);

@@ -1,6 +1,7 @@
 #include "board_opencl.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -10,6 +11,7 @@ namespace {
 
 const char kCallsFile[] = "/vboard/opencl/calls";
 const char kBuildOptionsFile[] = "/vboard/opencl/build-options";
+const char kLostReadsFile[] = "/vboard/opencl/lost-reads";
 
 __attribute__((constructor)) void record_loading() {
   Dl_info info;
@@ -26,6 +28,8 @@ void board_record(const std::string& line) {
   std::fprintf(file, "%s\n", line.c_str());
   std::fclose(file);
 }
+
+bool board_reads_lost() { return access(kLostReadsFile, F_OK) == 0; }
 
 std::string board_build_options() {
   std::ifstream in(kBuildOptionsFile);

@@ -5,6 +5,9 @@
 //                                 "clCreateContext NAME..." with the names
 //                                 of the context properties received
 //   /vboard/opencl/build-options  options added to every program build
+//   /vboard/opencl/lost-reads     when present, buffer reads never reach the
+//                                 caller's memory (a driver losing its
+//                                 transfers back to the host)
 #pragma once
 
 #include <string>
@@ -15,3 +18,6 @@ void board_record(const std::string& line);
 // The board's extra build options ("" when there are none), without line
 // feeds.
 std::string board_build_options();
+
+// Whether buffer reads are to be lost.
+bool board_reads_lost();

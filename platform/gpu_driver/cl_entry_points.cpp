@@ -7,7 +7,10 @@
 //                    (CL_PRINTF_CALLBACK_ARM, CL_PRINTF_BUFFERSIZE_ARM)
 //                    are dropped, after the properties received have been
 //                    recorded on the board;
-//   clBuildProgram   the board's extra build options are added.
+//   clBuildProgram   the board's extra build options are added;
+//   clEnqueueReadBuffer  on a board losing reads, the data goes to memory
+//                    of the driver's own (the read done, blocking) instead
+//                    of the caller's.
 #include <CL/cl.h>
 #include <CL/cl_ext.h>
 
@@ -142,6 +145,12 @@ EXPORT cl_int clEnqueueReadBuffer(cl_command_queue queue, cl_mem buffer, cl_bool
                                   size_t offset, size_t size, void* ptr,
                                   cl_uint num_events_in_wait_list,
                                   const cl_event* event_wait_list, cl_event* event) {
+  std::vector<unsigned char> nowhere;
+  if (board_reads_lost()) {
+    nowhere.resize(size);
+    ptr = nowhere.data();
+    blocking_read = CL_TRUE;
+  }
   FORWARD(clEnqueueReadBuffer, CL_INVALID_COMMAND_QUEUE, queue, buffer, blocking_read, offset,
           size, ptr, num_events_in_wait_list, event_wait_list, event);
 }

@@ -308,6 +308,18 @@ const Row kRows[] = {
        {}, {}, {}, {}},
       {kNoVulkan, {"-vk", "test"}, 0, kAnyOutput, {"Vulkan is unavailable, install vulkan and re-start"}, {}, {},
        {}}}},
+    // "libvulkan.so" then names the host's loader, which has no Android
+    // surface.
+    {"NoPlatformVulkan", kMissingLibrary, "the platform's Vulkan library missing, the host's loader reachable", {},
+     {{"fault", "/system/lib64/libvulkan.so", "missing", ""}}, nullptr,
+     {{kRun, {"-vk", "info"}, 0,
+       "VK test ..\nvk_info \nVulkan is unavailable, please checkout whether libvulkan.so(in path: /system/lib64/) "
+       "exist \n",
+       {}, {}, {}, {}},
+      {kRun, {"-vk", "test"}, 0,
+       "VK test ..\nvk_test \nVulkan is unavailable, please checkout whether libvulkan.so(in path: /system/lib64/) "
+       "exist \nVulkan is unavailable, install vulkan and re-start",
+       {}, {}, {"SurfaceComposerClient::initCheck error: 0xffffffed\n"}, {}}}},
 
     // Missing tools.
     {"NoIoTool", kMissingTool, "no io tool", {}, {{"fault", "io", "notool", ""}}, nullptr,

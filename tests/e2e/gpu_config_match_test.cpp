@@ -38,6 +38,7 @@ void expect_each_stops_with(const vb::Board& board, const std::string& err) {
 
 TEST(GpuConfigMatch, NoConfigurationOfTheLayersFormat) {
   Xvfb display("160x120x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   SurfacelessEgl egl;
   vb::Board board("vn4830");
   expect_each_stops_with(board,
@@ -45,6 +46,7 @@ TEST(GpuConfigMatch, NoConfigurationOfTheLayersFormat) {
 }
 
 TEST(GpuConfigMatch, NoCompositorMeansNoWindow) {
+  ZYM_SKIP_IF_MISSING(vb::missing_egl_driver());
   unsetenv("DISPLAY");
   SurfacelessEgl egl;
   vb::Board board("vn4830");

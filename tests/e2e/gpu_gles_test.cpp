@@ -3,6 +3,7 @@
 // the GLES 3 compute test off screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -68,6 +69,7 @@ const Rgb kWhite = {255, 255, 255};
 
 TEST(GpuGles11, ListsTheConfigurationsAndDrawsTheTexturedSquare) {
   Xvfb display("640x480x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   vb::Board board("vn4830");
   // The 200 frames are on the screen for a moment only: the screen is read
   // once the square's first texel shows red.
@@ -108,6 +110,7 @@ TEST(GpuGles11, InitialisationFailures) {
   // none and fails.
   {
     Xvfb display("160x120x24");
+    ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
     SurfacelessEgl egl;
     vb::Board board("vn4830");
     vb::Result r = board.zym({"-gpu", "gles11"});
@@ -124,6 +127,7 @@ TEST(GpuGles11, InitialisationFailures) {
 // to its end, its other stream whole.
 TEST(GpuGles11, RunsWithAStandardStreamClosed) {
   Xvfb display("160x120x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   vb::Board board("vn4830");
   vb::Result noOut = board.run({"timeout", "60", "sh", "-c", "exec zy-m -gpu gles11 >&-"});
   EXPECT_EQ(noOut.status, 0);
@@ -134,6 +138,7 @@ TEST(GpuGles11, RunsWithAStandardStreamClosed) {
 }
 
 TEST(GpuGles30, ComputeOffScreen) {
+  ZYM_SKIP_IF_MISSING(vb::missing_egl_driver());
   vb::ScopedEnv noDisplay("DISPLAY", nullptr);
   struct Case {
     const char* what;
@@ -157,6 +162,35 @@ TEST(GpuGles30, ComputeOffScreen) {
     EXPECT_EQ(r.out, c.out) << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;
   }
+}
+
+// A driver whose compiler makes the conversion write zeros (Mesa's shader
+// replacement, reading the program's shader from a file of the board in
+// place of the text the program gave): the verdict fails on the first
+// pixel.
+TEST(GpuGles30, WrongDataFailsTheVerdict) {
+  ZYM_SKIP_IF_MISSING(vb::missing_egl_driver());
+  vb::ScopedEnv noDisplay("DISPLAY", nullptr);
+  vb::ScopedEnv platform("EGL_PLATFORM", "surfaceless");
+  vb::Board board("vn4830");
+  // The replacement takes the name of the program's shader, as Mesa dumps it.
+  std::string name;
+  {
+    vb::ScopedEnv dump("MESA_SHADER_DUMP_PATH", "/data/local/tmp");
+    ASSERT_EQ(board.zym({"-gpu", "gles30"}).out, "GPU test ..\nGLES3.1 Test OK !\n");
+    for (const auto& entry : std::filesystem::directory_iterator(board.host("/data/local/tmp")))
+      if (entry.path().extension() == ".glsl") name = entry.path().filename();
+  }
+  ASSERT_FALSE(name.empty()) << "Mesa dumped no shader";
+  board.write("/data/local/tmp/replaced/" + name,
+              "#version 310 es\n"
+              "layout(local_size_x = 16, local_size_y = 8, local_size_z = 1) in;\n"
+              "layout(rgba32ui, binding = 1) writeonly uniform highp uimage2D output_image;\n"
+              "void main() { imageStore(output_image, ivec2(gl_GlobalInvocationID.xy), uvec4(0u)); }\n");
+  vb::ScopedEnv replace("MESA_SHADER_READ_PATH", "/data/local/tmp/replaced");
+  vb::Result r = board.zym({"-gpu", "gles30"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "GPU test ..\nGLES3.1 Test fail !,oirdata=78,out[0]=0,out[1]=0 \n");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace {
 
 TEST(GpuOutput, CapturedRunStoppedByCtrlCKeepsItsLines) {
   Xvfb display("160x120x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   vb::Board board("vn4830");
   const std::string log = "/data/zy-m-file/max-load.log";
   const std::string lines = "GPU test ..\nvn-test 112.\n";
@@ -34,6 +35,7 @@ TEST(GpuOutput, CapturedRunStoppedByCtrlCKeepsItsLines) {
 
 TEST(GpuOutput, CountdownOnATerminal) {
   Xvfb display("160x120x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   vb::Board board("vn4830");
   vb::Result r = board.runOnTerminal({"zy-m", "-gpu", "max-load", "2"});
   EXPECT_TRUE(std::regex_match(r.out, std::regex("GPU test \\.\\.\nargv=2,You set runtime= 2s\nvn-test 112\\.\n"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "gpu_xvfb.h"
@@ -13,15 +14,20 @@ namespace {
 
 TEST(GpuScanName, ALongDeviceNameIsRefusedAndNothingIsSet) {
   Xvfb display("160x120x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   vb::Board board("vn4830");
   const std::string longName = "ff400000.graphics-processor-unit-long.gpu";  // 41 characters
   std::filesystem::rename(board.host("/sys/devices/platform/ff400000.gpu"),
                           board.host("/sys/devices/platform/" + longName));
 
-  // A scanning run never ends by itself: the board's timeout stops it,
-  // late enough for the first frames of a software renderer on a busy host.
-  vb::Result r = board.run({"timeout", "15", "zy-m", "-gpu", "max-load", "-scan-freq", "1"});
-  EXPECT_EQ(r.status, 124) << r.err;
+  // A scanning run never ends by itself: it is stopped once its second
+  // step has found no frequency list (the bound leaves room for a software
+  // renderer on a busy host).
+  std::unique_ptr<vb::Started> run = board.start({"zy-m", "-gpu", "max-load", "-scan-freq", "1"});
+  const bool twoSteps = run->waitForLine("Can't find GPU freq , ivalue is 0 ", 120, 2);
+  vb::Result r = run->stop();
+  ASSERT_TRUE(twoSteps) << r.out << r.err;
+  EXPECT_EQ(r.status, 143) << r.err;
   const std::string refused =
       "ERROR: GPU device name " + longName + " is longer than 31 characters\n";
   const size_t at = r.out.find(refused);

@@ -3,7 +3,11 @@
 // screen and the frequency scan's writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +23,7 @@ const char kGpuNodes[] = "/sys/devices/platform/ff400000.gpu/devfreq/ff400000.gp
 
 TEST(GpuWindow, MaxFpsDrawsTheCheckerboardQuadOnBlue) {
   Xvfb display("640x480x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   vb::Board board("vn4830");
   std::vector<Rgb> colours;
   std::thread shooter([&colours] {
@@ -42,6 +47,7 @@ TEST(GpuWindow, MaxFpsDrawsTheCheckerboardQuadOnBlue) {
 
 TEST(GpuWindow, PerfJudgesTwoHundredFramesAtTheWindowSize) {
   Xvfb display("320x240x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   vb::Board board("vn4830");
   vb::Result r = board.zym({"-gpu", "perf"});
   EXPECT_TRUE(std::regex_match(
@@ -53,6 +59,7 @@ TEST(GpuWindow, PerfJudgesTwoHundredFramesAtTheWindowSize) {
 
 TEST(GpuWindow, MaxLoadEndsAfterItsRunTime) {
   Xvfb display("160x120x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   vb::Board board("vn4830");
   vb::Result r = board.zym({"-gpu", "max-load", "2"});
   EXPECT_EQ(r.status, 0);
@@ -62,17 +69,37 @@ TEST(GpuWindow, MaxLoadEndsAfterItsRunTime) {
       << r.out;
 }
 
+// The frequencies written to the GPU's set_freq, in order, as the board's
+// journal of sysfs writes has them.
+std::vector<std::string> set_freq_writes(const vb::Board& board) {
+  std::istringstream journal(board.read("/vboard/sysfs-writes"));
+  const std::string node = std::string(kGpuNodes) + "userspace/set_freq ";
+  std::vector<std::string> values;
+  for (std::string line; std::getline(journal, line);)
+    if (line.rfind(node, 0) == 0) values.push_back(line.substr(node.size()));
+  return values;
+}
+
 TEST(GpuWindow, ScanStepsThroughTheFrequenciesInListOrder) {
   Xvfb display("160x120x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   vb::Board board("vn4830");
   board.write(std::string(kGpuNodes) + "available_frequencies", "100 200 300\n");
-  // A scanning run never ends by itself: the board's timeout stops it,
-  // late enough for the first frames of a software renderer on a busy host.
-  // Stopped, it gives the GPU back the governor and frequency it found.
+  // A scanning run never ends by itself: it is stopped once it has gone
+  // round the list and set the first frequency again, and that write has
+  // reached the node. The bounds leave room for a software renderer on a
+  // busy host. Stopped, it gives the GPU back the governor and frequency it
+  // found.
   const std::string governor = board.read(std::string(kGpuNodes) + "governor");
   const std::string setFreq = board.read(std::string(kGpuNodes) + "userspace/set_freq");
-  vb::Result r = board.run({"timeout", "30", "zy-m", "-gpu", "max-load", "-scan-freq", "1"});
-  EXPECT_EQ(r.status, 124) << r.err;
+  std::unique_ptr<vb::Started> run = board.start({"zy-m", "-gpu", "max-load", "-scan-freq", "1"});
+  const bool roundTheList = run->waitForLine("Now set freq:100 ", 120, 2);
+  for (int i = 0; i < 600 && set_freq_writes(board).size() < 4; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::vector<std::string> written = set_freq_writes(board);
+  vb::Result r = run->stop();
+  ASSERT_TRUE(roundTheList) << r.out << r.err;
+  EXPECT_EQ(r.status, 143) << r.err;
   EXPECT_NE(r.out.find("\nGPU frequency scan stopped by signal 15, the GPU governor restored\n"), std::string::npos)
       << r.out;
   std::smatch m;
@@ -84,20 +111,22 @@ TEST(GpuWindow, ScanStepsThroughTheFrequenciesInListOrder) {
     set.push_back(m[2]);
     out = m.suffix();
   }
-  ASSERT_GE(set.size(), 3u) << r.out;
+  ASSERT_GE(set.size(), 4u) << r.out;
   for (size_t i = 0; i < set.size(); ++i) EXPECT_EQ(set[i], std::to_string(100 * (i % 3 + 1)));
   EXPECT_NE(r.out.find("Get all gpu freq: 100 200 300 \n"), std::string::npos);
+  // Each step printed was written in turn under "userspace" (the last one
+  // perhaps cut short by the stop).
+  ASSERT_GE(written.size(), 4u);
+  ASSERT_LE(written.size(), set.size());
+  EXPECT_TRUE(std::equal(written.begin(), written.end(), set.begin()));
   EXPECT_EQ(board.read("/data/zy-m-file/sysSet/gpu_freq.log"), "100 200 300\n");
-  // Each step's frequency was set under "userspace", the last one too.
-  const std::string writes = board.read("/vboard/sysfs-writes");
-  const std::string devfreq = "/sys/devices/platform/ff400000.gpu/devfreq/ff400000.gpu/";
-  EXPECT_NE(writes.find(devfreq + "userspace/set_freq " + set.back() + "\n"), std::string::npos) << writes;
   EXPECT_EQ(board.read(std::string(kGpuNodes) + "governor"), governor);
   EXPECT_EQ(board.read(std::string(kGpuNodes) + "userspace/set_freq"), setFreq);
 }
 
 TEST(GpuWindow, BackgroundLoadDrawsOffScreen) {
   Xvfb display("160x120x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   vb::Board board("vn4830");
   vb::Result r = board.zym({"-gpu", "max-load-bg", "1"});
   EXPECT_TRUE(std::regex_match(
@@ -108,6 +137,7 @@ TEST(GpuWindow, BackgroundLoadDrawsOffScreen) {
 }
 
 TEST(GpuWindow, WithoutADisplayTheTestsStopAtInitialisation) {
+  ZYM_SKIP_IF_MISSING(vb::missing_egl_driver());
   unsetenv("DISPLAY");
   vb::Board board("vn4830");
   for (const char* command : {"max-fps", "perf"}) {

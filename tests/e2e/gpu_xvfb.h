@@ -1,7 +1,8 @@
 // The GPU tests' displays.
 //
 // Xvfb: an X server of the tests' own, stopped with the object; DISPLAY
-// names it while it lives, so boards started meanwhile reach it. The server
+// names it while it lives, so boards started meanwhile reach it. On a host
+// without Xvfb the tests that draw are skipped (ZYM_SKIP_IF_MISSING). The server
 // picks a free display number (no lock file in /tmp). Tests drawing on a
 // display take turns (ctest's resource lock "display", tests/CMakeLists.txt):
 // two software-rendered GPU tests side by side on two cores starve each
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "harness/board.h"
+#include "harness/host_drivers.h"
 #include "harness/scoped_env.h"
 
 class Xvfb {
@@ -36,15 +38,19 @@ class Xvfb {
         _exit(127);
       }
       // Another program may have taken the number meanwhile: then this
-      // server exits and the next number is tried.
+      // server exits and the next number is tried; a server that could not
+      // be started at all is missing.
       std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
           pid_ = -1;
+          if (WIFEXITED(status) && WEXITSTATUS(status) == 127) missing_ = "no Xvfb on this host to draw on";
           break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
+      if (!missing_.empty()) break;
     }
     old_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     setenv("DISPLAY", name_.c_str(), 1);
@@ -69,8 +75,12 @@ class Xvfb {
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
 
+  // Why there is no display ("" when there is one): for ZYM_SKIP_IF_MISSING.
+  const std::string& missing() const { return missing_; }
+
  private:
   pid_t pid_ = -1;
+  std::string missing_;
   std::string name_;
   std::string old_;
 };

@@ -69,6 +69,7 @@ TEST(Level, AcceleratorBuffersAreImportedAt27AndRegisteredAt25) {
 // (exchanged on a turned display) and is shown by the level's transaction.
 TEST(LevelWindow, TurnedDisplayGetsAnExchangedLayerThatIsShown) {
   Xvfb display("640x480x24");
+  ZYM_SKIP_IF_MISSING(display.missing(), vb::missing_egl_driver());
   vb::Board board("vn4830");
   board.write("/vboard/props/ro.sf.hwrotation", "90");
   std::vector<Rgb> colours;

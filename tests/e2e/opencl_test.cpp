@@ -8,6 +8,7 @@
 #include <string>
 
 #include "harness/board.h"
+#include "harness/host_drivers.h"
 #include "harness/scoped_env.h"
 
 namespace {
@@ -17,6 +18,7 @@ const char kVersions[] = "OpenCl version\\[[^\\]\n]+\\]\nOpenCl DV version\\[Ope
 const char kNoApi[] = "err: SearchAPI no found,OpenCL don't support  \n";
 
 TEST(OpenCl, PassesThroughEachGpusDriverLibrary) {
+  ZYM_SKIP_IF_MISSING(vb::missing_opencl_driver());
   struct Case {
     const char* chip;
     const char* library;
@@ -75,6 +77,7 @@ TEST(OpenCl, StopsBeforeTheKernel) {
 }
 
 TEST(OpenCl, KernelThatFailsToBuildShowsTheBuildLog) {
+  ZYM_SKIP_IF_MISSING(vb::missing_opencl_driver());
   vb::Board board("vn4850");
   // The driver's compiler takes the kernel's name for a macro of a number.
   board.write("/vboard/opencl/build-options", "-Dhelloworld=1\n");
@@ -84,6 +87,19 @@ TEST(OpenCl, KernelThatFailsToBuildShowsTheBuildLog) {
       r.out, std::regex(kHead + std::string(kVersions) +
                         "(.*\n)*error: [^\n]*expected identifier or '\\('\n(.*\n)*OpenCL fail \n")))
       << r.out;
+}
+
+// A driver that loses what it reads back: the output picture stays as the
+// tool preset it (50 a byte), and the verdict fails on it.
+TEST(OpenCl, WrongDataFailsTheVerdict) {
+  ZYM_SKIP_IF_MISSING(vb::missing_opencl_driver());
+  vb::Board board("vn4830");
+  board.write("/vboard/opencl/lost-reads", "");
+  vb::Result r = board.zym({"-cl"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(std::regex_match(
+      r.out, std::regex(kHead + std::string(kVersions) + "OpenCL test fail,output\\[110\\]=32 \n")))
+      << r.out << r.err;
 }
 
 }  // namespace

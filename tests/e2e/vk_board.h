@@ -24,21 +24,24 @@ inline void install_build_file(const vb::Board& board, const std::string& name, 
 }
 
 // The fault layer, enabled for every Vulkan instance of the board while the
-// object lives, answering with the fault named (see the layer's source).
+// object lives, answering with the fault named (see the layer's source) and
+// recording the frames into the board's file `frames` when one is given.
 // Mesa's device-selection layer is switched off meanwhile: it does not
 // survive an instance without devices.
 class FaultLayer {
  public:
-  FaultLayer(const vb::Board& board, const char* fault) {
+  FaultLayer(const vb::Board& board, const char* fault, const char* frames = nullptr) {
     install_build_file(board, "libVkLayer_zym_fault.so", std::string(kDir) + "/libVkLayer_zym_fault.so");
     install_build_file(board, "VkLayer_zym_fault.json", std::string(kDir) + "/VkLayer_zym_fault.json");
     setenv("VK_LAYER_PATH", kDir, 1);
     setenv("VK_INSTANCE_LAYERS", "VK_LAYER_ZYM_fault", 1);
     setenv("VK_LOADER_LAYERS_DISABLE", "VK_LAYER_MESA_device_select", 1);
     setenv("ZYM_VK_FAULT", fault, 1);
+    if (frames != nullptr) setenv("ZYM_VK_FRAMES", frames, 1);
   }
   ~FaultLayer() {
-    for (const char* name : {"VK_LAYER_PATH", "VK_INSTANCE_LAYERS", "VK_LOADER_LAYERS_DISABLE", "ZYM_VK_FAULT"}) {
+    for (const char* name :
+         {"VK_LAYER_PATH", "VK_INSTANCE_LAYERS", "VK_LOADER_LAYERS_DISABLE", "ZYM_VK_FAULT", "ZYM_VK_FRAMES"}) {
       unsetenv(name);
     }
   }

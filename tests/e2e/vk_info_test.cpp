@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "harness/board.h"
+#include "harness/host_drivers.h"
 #include "vk_board.h"
 
 namespace {
@@ -203,6 +204,7 @@ std::vector<std::string> probe_fields(const std::string& out) {
 }
 
 TEST(VkInfo, ReportMatchesTheDeviceReadIndependently) {
+  ZYM_SKIP_IF_MISSING(vb::missing_vulkan_driver());
   vb::Board board("vn4830");
   install_build_file(board, "vk_probe", "/data/local/tmp/vk_probe");
   vb::Result probe = board.run({"/data/local/tmp/vk_probe"});
@@ -229,6 +231,7 @@ TEST(VkInfo, ReportMatchesTheDeviceReadIndependently) {
 // data call (the first data call answers VK_INCOMPLETE) still gives the
 // whole list.
 TEST(VkInfo, IncompleteAnswerStillGivesTheWholeList) {
+  ZYM_SKIP_IF_MISSING(vb::missing_vulkan_driver());
   vb::Board board("vn4830");
   std::string plain;
   {
@@ -243,6 +246,7 @@ TEST(VkInfo, IncompleteAnswerStillGivesTheWholeList) {
 }
 
 TEST(VkInfo, FailuresOfTheDriver) {
+  ZYM_SKIP_IF_MISSING(vb::missing_vulkan_driver());
   vb::Board board("vn4830");
   {
     FaultLayer layer(board, "device");

@@ -1,6 +1,7 @@
 #include "harness/board.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,6 +96,15 @@ int spawn(const std::vector<std::string>& argv, int* outFd, int* errFd) {
   return pid;
 }
 
+// How often `line` is a whole line of `text`.
+int countLines(const std::string& text, const std::string& line) {
+  int count = 0;
+  const std::string whole = line + "\n";
+  for (size_t at = text.find(whole); at != std::string::npos; at = text.find(whole, at + 1))
+    if (at == 0 || text[at - 1] == '\n') ++count;
+  return count;
+}
+
 }  // namespace
 
 Result runProgram(const std::vector<std::string>& argv) {
@@ -110,15 +120,13 @@ Started::~Started() {
   if (pid_ > 0) stop();
 }
 
-bool Started::waitForLine(const std::string& line, int seconds) {
-  for (int waited = 0; waited < seconds * 10;) {
-    const std::string& out = result_.out;
-    if (out.compare(0, line.size() + 1, line + "\n") == 0 || out.find("\n" + line + "\n") != std::string::npos)
-      return true;
+bool Started::waitForLine(const std::string& line, int seconds, int times) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (countLines(result_.out, line) < times) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     if (out_ < 0 || readOnce(&out_, &err_, result_, 100) == 0) return false;
-    ++waited;
   }
-  return false;
+  return true;
 }
 
 std::string Started::firstLine(int seconds) {

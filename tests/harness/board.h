@@ -28,9 +28,9 @@ class Started {
   Started(const Started&) = delete;
   Started& operator=(const Started&) = delete;
 
-  // Reads its output until a whole line `line` has been printed; false when
-  // it ended or `seconds` passed first.
-  bool waitForLine(const std::string& line, int seconds = 30);
+  // Reads its output until a whole line `line` has been printed (`times`
+  // times); false when it ended or `seconds` passed first.
+  bool waitForLine(const std::string& line, int seconds = 30, int times = 1);
   // Reads its output until its first whole line and returns it (without the
   // line feed); "" when it ended or `seconds` passed first.
   std::string firstLine(int seconds = 30);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "gpu/EGLUtils.h"
+#include "harness/host_drivers.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ EGLDisplay surfaceless_display() {
 }
 
 TEST(GpuConfigSelect, BadValuesAndNothingMatching) {
+  ZYM_SKIP_IF_MISSING(vb::missing_egl_driver());
   EGLDisplay dpy = surfaceless_display();
   ASSERT_NE(dpy, EGL_NO_DISPLAY);
   EGLConfig unset = reinterpret_cast<EGLConfig>(0x1234);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gpu/gles30_compute.h"
+#include "harness/host_drivers.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ std::vector<int> expected_rgba(const uint8_t yuv[3]) {
 }
 
 TEST(Gles30Compute, TexelsHoldTheirFourPixelsInOrder) {
+  ZYM_SKIP_IF_MISSING(vb::missing_egl_driver());
   setenv("EGL_PLATFORM", "surfaceless", 1);
   ASSERT_EQ(initEgl(kWidth, kHeight), 0);
   ASSERT_EQ(initProgram(), 0);

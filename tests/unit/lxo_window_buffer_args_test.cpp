@@ -77,7 +77,7 @@ TEST(LxoWindowBufferArgs, NumbersAsOnThe32BitAbi) {
       {"-5", 4294967291u, 2},      {"-4294967295", 1, 11},
       {"-4294967296", UINT32_MAX, 11}, {"-0", 0, 2},
       {"-", 0, 0},                 {"x1", 0, 0},
-      {" - 5", 0, 0},              {"\xff9", 0, 0},
+      {" - 5", 0, 0},              {"\xff" "9", 0, 0},
   };
   for (const Case& c : kCases) {
     char* end = nullptr;

@@ -1,6 +1,6 @@
 // The OpenCL test's kernel, built and run by the host's OpenCL on a picture
 // whose bytes all differ from their neighbours' in both directions, against
-// the resampling described for it, computed here on the CPU.
+// the same resampling computed here on the CPU, byte for byte.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/host_drivers.h"
 #include "opencl/cl_api.h"
 #include "opencl/cl_kernel.h"
 #include "opencl/cl_test_data.h"
@@ -30,10 +31,18 @@ constexpr size_t kWorkItems = 1600;
 
 uint8_t source_byte(int x, int y) { return static_cast<uint8_t>(3 * x + 11 * y); }
 
-// Output row y as described: the band's first column to its last, each
-// byte the bilinear mix of the corners taken from the 16-bit words holding
-// the sample, plus 0x11.
-void reference_row(const std::vector<uint8_t>& in, const TestTables& t, int y,
+// a * b + c rounded once (fused, as a compiler contracting the kernel's
+// expressions computes it) or twice.
+float mad(float a, float b, float c, bool fused) {
+  if (fused) return std::fma(a, b, c);
+  volatile float product = a * b;  // rounded here, never contracted
+  return product + c;
+}
+
+// Output row y as the kernel computes it: the band's first column to its
+// last, each byte the corners (the bytes of the 16-bit words holding the
+// sample) mixed across and then down, truncated, plus 0x11.
+void reference_row(const std::vector<uint8_t>& in, const TestTables& t, int y, bool fused,
                    std::vector<uint8_t>* out) {
   const int stride = static_cast<int>(t.centres[0]);
   int band = 0;
@@ -44,8 +53,8 @@ void reference_row(const std::vector<uint8_t>& in, const TestTables& t, int y,
     }
   }
   const float* c = &t.centres[4 + 3 * band];
-  float fx = (t.bands[band][0] - c[0]) * c[2] + t.centres[2];
-  const float fy = (y - c[1]) * c[2] + t.centres[3];
+  float fx = mad(t.bands[band][0] - c[0], c[2], t.centres[2], fused);
+  const float fy = mad(y - c[1], c[2], t.centres[3], fused);
   const int row = static_cast<int>(fy);
   const float wy = fy - row;
   for (int x = t.bands[band][0]; x < t.bands[band][1]; ++x, fx += c[2]) {
@@ -53,13 +62,27 @@ void reference_row(const std::vector<uint8_t>& in, const TestTables& t, int y,
     const float wx = fx - nnx;
     const size_t top = 2 * static_cast<size_t>((nnx + row * stride) / 2);
     const size_t bottom = 2 * static_cast<size_t>((nnx + (row + 1) * stride) / 2);
-    const float mix = (1 - wx) * (1 - wy) * in[top] + wx * (1 - wy) * in[top + 1] +
-                      (1 - wx) * wy * in[bottom] + wx * wy * in[bottom + 1];
+    const float upper = mad(in[top + 1] - static_cast<float>(in[top]), wx, in[top], fused);
+    const float lower = mad(in[bottom + 1] - static_cast<float>(in[bottom]), wx, in[bottom], fused);
+    const float mix = mad(lower - upper, wy, upper, fused);
     (*out)[static_cast<size_t>(y) * stride + x] = static_cast<uint8_t>(static_cast<int>(mix) + 0x11);
   }
 }
 
-TEST(OpenClKernel, ResamplesEveryBandAsDescribed) {
+// How many bytes differ, and the first of them.
+std::string differences(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
+  size_t count = 0, first = 0;
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (got[i] != want[i] && count++ == 0) first = i;
+  }
+  if (count == 0) return "none differ";
+  return std::to_string(count) + " bytes differ, the first at row " + std::to_string(first / kWidth) +
+         ", column " + std::to_string(first % kWidth) + ": " + std::to_string(got[first]) + " for " +
+         std::to_string(want[first]);
+}
+
+TEST(OpenClKernel, ResamplesEveryBandAsTheKernelComputes) {
+  ZYM_SKIP_IF_MISSING(vb::missing_opencl_driver());
   char cache[] = "/tmp/zym-pocl-XXXXXX";
   ASSERT_NE(mkdtemp(cache), nullptr);
   setenv("POCL_CACHE_DIR", cache, 1);
@@ -107,22 +130,17 @@ TEST(OpenClKernel, ResamplesEveryBandAsDescribed) {
                                 nullptr, nullptr),
             CL_SUCCESS);
 
-  std::vector<uint8_t> expected(kOutputBytes, kPreset);
-  for (int y = 0; y < 1518; ++y) reference_row(input, tables, y, &expected);
-  // Sums in another order may round a sample across a whole number, and a
-  // position across a word boundary where the picture wraps.
-  size_t off = 0, farOff = 0;
-  for (size_t i = 0; i < kOutputBytes; ++i) {
-    const int diff = std::abs(output[i] - expected[i]);
-    if (diff > 0) ++off;
-    if (diff > 1) ++farOff;
-    if (expected[i] == kPreset && diff != 0 &&
-        (i % kWidth < 103 || i % kWidth >= 537 || i / kWidth >= 1518)) {
-      ADD_FAILURE() << "byte " << i << " (row " << i / kWidth << ") written";
-      break;
-    }
+  // Every row the kernel writes (0 to 1517, the last ones included) byte
+  // for byte, and nothing beside the bands or below them. A compiler may
+  // contract the kernel's multiply-adds or not: the picture is the one or
+  // the other.
+  std::vector<uint8_t> plain(kOutputBytes, kPreset), fused(kOutputBytes, kPreset);
+  for (int y = 0; y < 1518; ++y) {
+    reference_row(input, tables, y, false, &plain);
+    reference_row(input, tables, y, true, &fused);
   }
-  EXPECT_LT(farOff, kOutputBytes / 1000) << off << " bytes differ";
+  EXPECT_TRUE(output == plain || output == fused)
+      << "rounded twice: " << differences(output, plain) << "; fused: " << differences(output, fused);
 
   for (cl_mem buffer : buffers) clReleaseMemObject(buffer);
   clReleaseKernel(kernel);

@@ -6,12 +6,19 @@
 //   device      device creation fails with VK_ERROR_INITIALIZATION_FAILED
 //   acquire     the first swapchain image acquisition fails with
 //               VK_ERROR_OUT_OF_DATE_KHR and acquires nothing
-// Everything else passes through. It serves one instance and one device at
-// a time, which is all a run of the tool makes at once.
+// Everything else passes through. With ZYM_VK_FRAMES naming a file, it
+// appends a line "acquire NS" before each swapchain image acquisition and
+// "present NS" after each present, NS the monotonic clock in nanoseconds:
+// the frames as seen from outside the program. It serves one instance and
+// one device at a time, which is all a run of the tool makes at once.
+#include <fcntl.h>
+#include <unistd.h>
 #include <vulkan/vk_layer.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -23,10 +30,27 @@ PFN_vkEnumeratePhysicalDevices nextEnumeratePhysicalDevices;
 PFN_vkEnumerateDeviceExtensionProperties nextEnumerateDeviceExtensionProperties;
 PFN_vkCreateDevice nextCreateDevice;
 PFN_vkAcquireNextImageKHR nextAcquireNextImage;
+PFN_vkQueuePresentKHR nextQueuePresent;
 
 bool fault(const char* name) {
   const char* chosen = std::getenv("ZYM_VK_FAULT");
   return chosen != nullptr && std::strcmp(chosen, name) == 0;
+}
+
+// Appends "EVENT NS" to the file ZYM_VK_FRAMES names, if any.
+void record_frame_event(const char* event) {
+  const char* path = std::getenv("ZYM_VK_FRAMES");
+  if (path == nullptr) return;
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  char line[64];
+  const int length = std::snprintf(line, sizeof line, "%s %lld\n", event,
+                                   static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const ssize_t written = write(fd, line, static_cast<size_t>(length));
+  static_cast<void>(written);  // a lost line shows as a frame missing
+  close(fd);
 }
 
 template <typename Fn>
@@ -97,6 +121,7 @@ VKAPI_ATTR VkResult VKAPI_CALL CreateDevice(VkPhysicalDevice gpu, const VkDevice
   if (result == VK_SUCCESS) {
     nextAcquireNextImage =
         reinterpret_cast<PFN_vkAcquireNextImageKHR>(nextDeviceProcAddr(*device, "vkAcquireNextImageKHR"));
+    nextQueuePresent = reinterpret_cast<PFN_vkQueuePresentKHR>(nextDeviceProcAddr(*device, "vkQueuePresentKHR"));
   }
   return result;
 }
@@ -104,12 +129,19 @@ VKAPI_ATTR VkResult VKAPI_CALL CreateDevice(VkPhysicalDevice gpu, const VkDevice
 VKAPI_ATTR VkResult VKAPI_CALL AcquireNextImageKHR(VkDevice device, VkSwapchainKHR swapchain,
                                                    uint64_t timeout, VkSemaphore semaphore,
                                                    VkFence fence, uint32_t* index) {
+  record_frame_event("acquire");
   static bool failed = false;
   if (fault("acquire") && !failed) {
     failed = true;
     return VK_ERROR_OUT_OF_DATE_KHR;
   }
   return nextAcquireNextImage(device, swapchain, timeout, semaphore, fence, index);
+}
+
+VKAPI_ATTR VkResult VKAPI_CALL QueuePresentKHR(VkQueue queue, const VkPresentInfoKHR* present) {
+  const VkResult result = nextQueuePresent(queue, present);
+  record_frame_event("present");
+  return result;
 }
 
 VKAPI_ATTR PFN_vkVoidFunction VKAPI_CALL GetDeviceProcAddr(VkDevice device, const char* name);
@@ -133,6 +165,7 @@ const Command kInstanceCommands[] = {
 const Command kDeviceCommands[] = {
     ZYM_LAYER_COMMAND("vkGetDeviceProcAddr", GetDeviceProcAddr),
     ZYM_LAYER_COMMAND("vkAcquireNextImageKHR", AcquireNextImageKHR),
+    ZYM_LAYER_COMMAND("vkQueuePresentKHR", QueuePresentKHR),
 };
 #undef ZYM_LAYER_COMMAND
 
