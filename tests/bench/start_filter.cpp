@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   const int turns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   const std::string log = make_log();
   std::vector<std::string_view> heads;
-  for (const char* h : kHeads) heads.emplace_back(h, StartFilter::kWidth);
+  for (const char* h : kHeads) heads.emplace_back(h);
   const StartFilter filter(heads);
   const struct {
     const char* name;
