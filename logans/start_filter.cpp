@@ -59,7 +59,9 @@ StartFilter::StartFilter(const std::vector<std::string_view>& starts) {
   for (size_t j = 0; j < kWidth; ++j) {
     for (int v = 0; v < 256; ++v) byte_[j][v] = low_[j][v & 15] & high_[j][v >> 4];
   }
-  next_ = next_start_avx2 != nullptr ? next_start_avx2 : next_start_scalar;
+  next_ = next_start_avx2 != nullptr   ? next_start_avx2
+          : next_start_neon != nullptr ? next_start_neon
+                                       : next_start_scalar;
 
   // About 16 bits per start: few alarms pass the confirmation by chance.
   size_t longs = 0;

@@ -112,3 +112,6 @@ size_t next_start_scalar(const StartFilter& filter, const unsigned char* text, s
 // The same 32 bytes at a time with AVX2; nullptr where the processor or the
 // build has none.
 extern size_t (*const next_start_avx2)(const StartFilter&, const unsigned char*, size_t, size_t);
+// The same 16 bytes at a time with ARM's NEON; nullptr in a build for a
+// processor without it.
+extern size_t (*const next_start_neon)(const StartFilter&, const unsigned char*, size_t, size_t);

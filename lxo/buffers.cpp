@@ -79,9 +79,13 @@ bo* bo_create(int fd, uint32_t format, uint32_t width, uint32_t height, uint32_t
   drm_mode_map_dumb map = {};
   map.handle = buffer->handle;
   void* mapped = MAP_FAILED;
-  if (drmIoctl(fd, DRM_IOCTL_MODE_MAP_DUMB, &map) == 0) {
+  if (create.size > SIZE_MAX) {
+    errno = EOVERFLOW;  // more than a 32-bit program can map
+  } else if (drmIoctl(fd, DRM_IOCTL_MODE_MAP_DUMB, &map) == 0) {
     buffer->offset = map.offset;
-    mapped = mmap(nullptr, buffer->size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(map.offset));
+    // A 64-bit kernel hands out map offsets beyond 4 GiB, past a 32-bit
+    // program's off_t: mmap64 takes them whole.
+    mapped = mmap64(nullptr, buffer->size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off64_t>(map.offset));
   }
   if (mapped == MAP_FAILED) {
     std::fprintf(stderr, "failed to map buffer: %s\n", std::strerror(errno));

@@ -1,5 +1,7 @@
 #include "lxo/window_buffer_args.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,8 +35,22 @@ int set_fourcc(const char* format, uint32_t* fourcc) {
 }  // namespace
 
 uint32_t read_u32(const char* text, char** end) {
-  const unsigned long long value = std::strtoull(text, end, 10);
-  return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
+  // strtoul with a 32-bit unsigned long: a magnitude beyond 32 bits gives
+  // the largest value whatever the sign; a negative number is its
+  // magnitude negated modulo 2^32 ("-5" is 4294967291).
+  const char* p = text;
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (!std::isdigit(static_cast<unsigned char>(*p))) {
+    *end = const_cast<char*>(text);  // no number: nothing read
+    return 0;
+  }
+  errno = 0;
+  const unsigned long long magnitude = std::strtoull(p, end, 10);
+  if (errno == ERANGE || magnitude > UINT32_MAX) return UINT32_MAX;
+  const uint32_t value = static_cast<uint32_t>(magnitude);
+  return negative ? 0u - value : value;
 }
 
 int parse_win(win_cfg* window, const char* text) {

@@ -3,6 +3,7 @@
 #include "sys/io_qos.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -52,7 +53,8 @@ bool qos_set(const Platform& platform, const char* ioWord, const char* priWord) 
 }  // namespace
 
 int qos_number(const char* word) {
-  long value = 0;
+  // 64 bits: INT_MAX * 10 + 9 would overflow the board's 32-bit long.
+  int64_t value = 0;
   for (const char* c = word; *c != '\0'; ++c) {
     if (*c < '0' || *c > '9') return -1;
     value = value * 10 + (*c - '0');

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -31,7 +32,7 @@ const int kDemoRotations[] = {TQA_ROT90, TQA_ROT180, TQA_ROT270, TQA_FLIP_H, TQA
 
 // The demo runs on buffer pair 2: 3840 x 2160 pixels of 4 bytes.
 constexpr int kDemoBufferIndex = 2;
-constexpr long kDemoBufferBytes = 3840L * 2160 * 4;
+constexpr int64_t kDemoBufferBytes = int64_t{3840} * 2160 * 4;
 constexpr unsigned kCpuWriteUsage = 0x30;
 
 const DemoKey* key_at(const char* text) {
@@ -61,8 +62,9 @@ DemoImage demo_image(int x, int y, int width, int height, int stride, int rows, 
 // True when an image of the format fits the demo buffers; prints the refusal
 // otherwise.
 bool fits_buffer(const char* what, int width, int height, int format) {
-  long pixels = static_cast<long>(width) * height;
-  if (pixels * get_bpp_from_format(format) <= kDemoBufferBytes) return true;
+  // In 64 bits: a long has 32 on the board, where 70000 x 70000 would wrap.
+  const int64_t pixels = static_cast<int64_t>(width) * height;
+  if (static_cast<double>(pixels) * get_bpp_from_format(format) <= static_cast<double>(kDemoBufferBytes)) return true;
   char name[kFormatNameSize] = {};
   get_string_by_format(name, format);
   std::printf("%s image %dx%d %s is larger than the 3840x2160x4-byte buffer\n", what, width, height, name);

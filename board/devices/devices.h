@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 #include <sys/types.h>
 
 struct emulated_device {
@@ -16,8 +17,9 @@ struct emulated_device {
   void (*close)(int fd);
   /* Answers a request: 0 or -1 with errno set. */
   int (*ioctl)(int fd, unsigned long request, void* arg);
-  /* Maps the device's memory, or NULL (no mapping: ENODEV). */
-  void* (*mmap)(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
+  /* Maps the device's memory, or NULL (no mapping: ENODEV). The offset
+   * has 64 bits also for 32-bit programs (they reach it through mmap64). */
+  void* (*mmap)(void* addr, size_t length, int prot, int flags, int fd, uint64_t offset);
 };
 
 /* The accelerator /dev/tqa: version request and synchronous copy. */
@@ -29,7 +31,7 @@ int tqa_ioctl(int fd, unsigned long request, void* arg);
 int velnor_open(int fd, int flags);
 void velnor_close(int fd);
 int velnor_ioctl(int fd, unsigned long request, void* arg);
-void* velnor_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
+void* velnor_mmap(void* addr, size_t length, int prot, int flags, int fd, uint64_t offset);
 
 #ifdef __cplusplus
 extern "C" {

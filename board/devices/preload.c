@@ -3,6 +3,10 @@
  * and ioctl and mmap on such descriptors go to the device's row of
  * kDevices. Everything else passes through to the C library. */
 #define _GNU_SOURCE
+/* Both the functions and their 64-bit-offset twins (open64, mmap64...) are
+ * defined here by name: a build with 64-bit offsets by default (armhf) would
+ * make the headers rename the first into the second. */
+#undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -154,14 +158,19 @@ int ioctl(int fd, unsigned long request, ...) {
   va_start(args, request);
   void* arg = va_arg(args, void*);
   va_end(args);
+  /* As the kernel answers it, also under qemu-user, which refuses a request
+   * it does not know (ENOSYS) before it looks at the descriptor. */
+  if (fd < 0) {
+    errno = EBADF;
+    return -1;
+  }
   const struct emulated_device* device = device_of_fd(fd);
   if (device != NULL) return device->ioctl(fd, request, arg);
   return NEXT(ioctl)(fd, request, arg);
 }
 
-void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
-  const struct emulated_device* device = device_of_fd(fd);
-  if (device == NULL) return NEXT(mmap)(addr, length, prot, flags, fd, offset);
+static void* map_device(const struct emulated_device* device, void* addr, size_t length, int prot, int flags, int fd,
+                        uint64_t offset) {
   if (device->mmap == NULL) {
     errno = ENODEV;
     return MAP_FAILED;
@@ -169,8 +178,18 @@ void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset)
   return device->mmap(addr, length, prot, flags, fd, offset);
 }
 
-void* mmap64(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
-  return mmap(addr, length, prot, flags, fd, offset);
+void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
+  const struct emulated_device* device = device_of_fd(fd);
+  if (device == NULL) return NEXT(mmap)(addr, length, prot, flags, fd, offset);
+  return map_device(device, addr, length, prot, flags, fd, (uint64_t)offset);
+}
+
+/* Where off_t has 32 bits, the offsets of a dumb buffer (beyond 4 GiB, as a
+ * 64-bit kernel gives them) are reached only through mmap64. */
+void* mmap64(void* addr, size_t length, int prot, int flags, int fd, off64_t offset) {
+  const struct emulated_device* device = device_of_fd(fd);
+  if (device == NULL) return NEXT(mmap64)(addr, length, prot, flags, fd, offset);
+  return map_device(device, addr, length, prot, flags, fd, (uint64_t)offset);
 }
 
 int close(int fd) {

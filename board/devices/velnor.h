@@ -364,7 +364,7 @@ int vn_set_crtc(struct vn_state* s, uint32_t file, void* arg);
 /* Maps `length` bytes at a dumb buffer's map offset for a file; MAP_FAILED
  * with errno when the file has no handle for it or it is too short. */
 void* vn_map_buffer(struct vn_state* s, uint32_t file, void* addr, size_t length, int prot, int flags,
-                    off_t offset);
+                    uint64_t offset);
 
 /* Removes a framebuffer and turns off the planes showing it; fills `planes`
  * with the ids of those planes (count returned) and adds their CRTCs to

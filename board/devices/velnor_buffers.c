@@ -59,11 +59,11 @@ int vn_map_dumb(struct vn_state* s, uint32_t file, void* arg) {
 }
 
 void* vn_map_buffer(struct vn_state* s, uint32_t file, void* addr, size_t length, int prot, int flags,
-                    off_t offset) {
+                    uint64_t offset) {
   for (uint32_t i = 0; i < VN_MAX_BOS; ++i) {
     const struct vn_bo* bo = &s->bos[i];
     uint64_t base = map_offset(bo);
-    if (bo->serial == 0 || (uint64_t)offset < base || (uint64_t)offset >= base + bo->size) continue;
+    if (bo->serial == 0 || offset < base || offset >= base + bo->size) continue;
     int has_handle = 0;
     for (int h = 0; h < VN_MAX_HANDLES; ++h)
       has_handle |= s->handles[h].handle != 0 && s->handles[h].file == file && s->handles[h].bo == i;
@@ -71,7 +71,7 @@ void* vn_map_buffer(struct vn_state* s, uint32_t file, void* addr, size_t length
       errno = EACCES;
       return MAP_FAILED;
     }
-    uint64_t start = (uint64_t)offset - base;
+    uint64_t start = offset - base;
     if (start % PAGE != 0 || length == 0 || start + length > bo->size) {
       errno = EINVAL;
       return MAP_FAILED;

@@ -107,7 +107,7 @@ int velnor_ioctl(int fd, unsigned long request, void* arg) {
   return 0;
 }
 
-void* velnor_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
+void* velnor_mmap(void* addr, size_t length, int prot, int flags, int fd, uint64_t offset) {
   struct vn_state* s = vn_lock();
   if (s == NULL) return MAP_FAILED;
   int i = find_open(fd);

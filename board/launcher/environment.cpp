@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "foreign_tool.h"
 #include "interposer.h"
 
 extern char** environ;
@@ -40,6 +41,14 @@ bool setByBoard(const std::string& name) {
   return false;
 }
 
+// The device interposer every program of the view preloads. Beside a tool
+// built for another processor (shown in this view, foreign_tool.h) each
+// processor's dynamic loader expands $LIB to the directory of its own.
+std::string interposerPreload() {
+  if (!foreignProcessor(kForeignToolInside)) return kInterposerInside;
+  return std::string("/system/$LIB/") + kInterposerFile;
+}
+
 bool kept(const std::string& name) {
   if (setByBoard(name)) return false;
   for (const char* n : kKeptNames)
@@ -57,7 +66,7 @@ bool kept(const std::string& name) {
 
 std::vector<std::string> boardEnvironment(char** callerEnvironment) {
   std::vector<std::string> env(std::begin(kBoardVariables), std::end(kBoardVariables));
-  env.push_back(std::string("LD_PRELOAD=") + kInterposerInside);
+  env.push_back("LD_PRELOAD=" + interposerPreload());
   // A sanitizer runtime must not insist on coming first before the
   // preloaded interposer, and must not count as the tool's leaks what the
   // host's driver libraries keep until exit.

@@ -36,4 +36,9 @@ std::string selfDir() {
   return self.substr(0, self.rfind('/'));
 }
 
+std::string toolBuildDir() {
+  const char* build = std::getenv("VBOARD_BUILD");
+  return build && *build ? std::string(build) : selfDir();
+}
+
 }  // namespace vboard

@@ -25,4 +25,10 @@ std::string sourceDir();
 // Directory holding this executable (and the zy-m binary of the same build).
 std::string selfDir();
 
+// The build whose tool, device interposer, GPU driver and Vulkan library the
+// board shows and whose files (the Vulkan shaders) it copies: the
+// environment's VBOARD_BUILD (a build for another processor, whose tests use
+// this launcher), else selfDir().
+std::string toolBuildDir();
+
 }  // namespace vboard

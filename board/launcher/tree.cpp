@@ -97,8 +97,8 @@ void copyInto(const Builder& b, const std::string& args, const std::string& from
 
 void opCopy(const Builder& b, const std::string& args) { copyInto(b, args, sourceDir() + "/files"); }
 
-// What the build made beside the launcher (the Vulkan test's shaders).
-void opBuilt(const Builder& b, const std::string& args) { copyInto(b, args, selfDir()); }
+// What the tool's build made (the Vulkan test's shaders).
+void opBuilt(const Builder& b, const std::string& args) { copyInto(b, args, toolBuildDir()); }
 
 void opTemplate(const Builder& b, const std::string& args) {
   std::string name;
@@ -250,11 +250,11 @@ void opCpuTopology(const Builder& b, const std::string& args) {
   }
 }
 
-// The GPU driver library (platform/gpu_driver, built beside the launcher)
+// The GPU driver library (platform/gpu_driver, built with the tool)
 // installed at PATH, where the board's vendor puts its driver.
 void opGpuDriver(const Builder& b, const std::string& args) {
   const std::string path = pathAndRest(b, args, nullptr);
-  const std::string library = selfDir() + "/" + kGpuDriverFile;
+  const std::string library = toolBuildDir() + "/" + kGpuDriverFile;
   if (!present(library)) throw Error(b.where + ": " + library + " is not built");
   writeFile(b.host(path), readFile(library), 0755);
 }

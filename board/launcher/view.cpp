@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "faults.h"
+#include "foreign_tool.h"
 #include "fsutil.h"
 #include "interposer.h"
 #include "sysfs_fuse.h"
@@ -117,26 +118,42 @@ void mountTmp(const std::string& root) {
   }
 }
 
-void bindTool(const std::string& root) {
-  const std::string zym = selfDir() + "/zy-m";
-  if (!present(zym)) return;
-  ensureFile(root + "/system/bin/zy-m");
-  bind(zym, root + "/system/bin/zy-m", true);
+void bindFile(const std::string& from, const std::string& root, const std::string& inside) {
+  ensureFile(root + inside);
+  bind(from, root + inside, true);
 }
 
-// The interposer that emulates the board's device nodes.
-void bindInterposer(const std::string& root) {
+// The tool: a program of this machine is shown as it is; one built for
+// another processor is started through qemu-user by the launcher's vbqemu.
+void bindTool(const std::string& root, const ForeignProcessor* foreign) {
+  const std::string zym = toolBuildDir() + "/zy-m";
+  if (!present(zym)) return;
+  if (!foreign) {
+    bindFile(zym, root, "/system/bin/zy-m");
+    return;
+  }
+  bindFile(zym, root, kForeignToolInside);
+  bindFile(selfDir() + "/" + kEmulatorStarterFile, root, "/system/bin/zy-m");
+}
+
+// The interposer that emulates the board's device nodes. Beside a foreign
+// tool each processor's loader finds its own under /system/$LIB
+// (interposerPreload()).
+void bindInterposer(const std::string& root, const ForeignProcessor* foreign) {
   const std::string library = selfDir() + "/" + kInterposerFile;
   if (!present(library)) return;
-  ensureFile(root + kInterposerInside);
-  bind(library, root + kInterposerInside, true);
+  bindFile(library, root, kInterposerInside);
+  if (!foreign) return;
+  bindFile(library, root, std::string("/system/lib/") + VBOARD_HOST_MULTIARCH + "/" + kInterposerFile);
+  bindFile(toolBuildDir() + "/" + kInterposerFile, root,
+           std::string("/system/lib/") + foreign->multiarch + "/" + kInterposerFile);
 }
 
-// The platform's Vulkan library (the host stand-in built beside the
-// launcher), bound over the board's placeholder where the board's programs
-// look for it. A removed placeholder stays absent: a board without Vulkan.
+// The platform's Vulkan library (the host stand-in built with the tool),
+// bound over the board's placeholder where the board's programs look for
+// it. A removed placeholder stays absent: a board without Vulkan.
 void bindVulkanLibrary(const std::string& root) {
-  const std::string library = selfDir() + "/lib64/libvulkan.so";
+  const std::string library = toolBuildDir() + "/lib64/libvulkan.so";
   const std::string placeholder = root + "/system/lib64/libvulkan.so";
   if (present(library) && present(placeholder)) bind(library, placeholder, true);
 }
@@ -152,6 +169,7 @@ void pivotInto(const std::string& root) {
 
 void enterView(const BoardDir& board) {
   const std::string root = board.root();
+  const ForeignProcessor* foreign = foreignProcessor(toolBuildDir() + "/zy-m");
   const std::vector<std::string> readonly = readonlyPaths(board);
   bind(root, root, false);
   showHostSystem(root);
@@ -160,8 +178,8 @@ void enterView(const BoardDir& board) {
   mountProc(root);
   bindDevices(root);
   mountTmp(root);
-  bindTool(root);
-  bindInterposer(root);
+  bindTool(root, foreign);
+  bindInterposer(root, foreign);
   bindVulkanLibrary(root);
   serveSysfs(root);
   pivotInto(root);

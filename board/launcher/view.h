@@ -8,7 +8,9 @@
 //                    board's own /proc/version bound over the kernel's
 //   /dev/null ...    the host's devices where the board has a placeholder
 //   /tmp             a private tmpfs (with the host's X11 sockets)
-//   /system/bin/zy-m the zy-m binary built beside the launcher
+//   /system/bin/zy-m the zy-m binary of the tool's build (toolBuildDir());
+//                    one built for another processor is started through
+//                    qemu-user (foreign_tool.h)
 // Read-only faults are applied last.
 #pragma once
 

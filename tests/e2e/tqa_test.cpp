@@ -212,6 +212,8 @@ TEST(TqaCommand, DemoRefusals) {
       {"sw1280dh1234567890", "demo value of dh has more than 9 digits: 1234567890\n"},
       {"SW5000SH3000", "source image 5000x3000 rgba8888 is larger than the 3840x2160x4-byte buffer\n"},
       {"dw4000dh3000", "destination image 4000x3000 rgba8888 is larger than the 3840x2160x4-byte buffer\n"},
+      // 2^32 pixels: zero in a 32-bit long
+      {"SW65536SH65536", "source image 65536x65536 rgba8888 is larger than the 3840x2160x4-byte buffer\n"},
   };
   for (const Case& c : kCases) {
     vb::Result r = board.zym({"-tqa", "demo", c.demo});

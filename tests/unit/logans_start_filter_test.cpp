@@ -48,6 +48,9 @@ TEST(StartFilter, MissesNoStartAndVectorFormAgrees) {
       if (next_start_avx2 != nullptr) {
         ASSERT_EQ(next_start_avx2(filter, bytes, from, text.size()), next);
       }
+      if (next_start_neon != nullptr) {
+        ASSERT_EQ(next_start_neon(filter, bytes, from, text.size()), next);
+      }
       for (const std::string& p : patterns) {
         size_t at = first_start(text, p, from);
         if (at != std::string::npos) {
@@ -56,6 +59,15 @@ TEST(StartFilter, MissesNoStartAndVectorFormAgrees) {
       }
     }
   }
+}
+
+// Both ARM builds (armhf with NEON, as armeabi-v7a) search with NEON.
+TEST(StartFilter, ArmBuildsHaveTheNeonForm) {
+#if defined(__arm__) || defined(__aarch64__)
+  EXPECT_NE(next_start_neon, nullptr);
+#else
+  GTEST_SKIP() << "not an ARM build";
+#endif
 }
 
 TEST(StartFilter, OffWhenHeadsAreTooMany) {

@@ -3,6 +3,7 @@
 
 #include <drm_fourcc.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "lxo/presets.h"
@@ -59,6 +60,35 @@ TEST(LxoWindowBufferArgs, Windows) {
   const uint32_t expected[] = {3, 83, 1, 2, 3, 4, 5, 6, 7, UINT32_MAX};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(fields[i], expected[i]) << i;
   EXPECT_EQ(window.fourcc, DRM_FORMAT_XRGB8888);
+}
+
+// Numbers read as strtoul reads them on the board's 32-bit ABI, also where
+// unsigned long has 64 bits; where it has 32 (armhf) strtoul itself agrees.
+TEST(LxoWindowBufferArgs, NumbersAsOnThe32BitAbi) {
+  struct Case {
+    const char* text;
+    uint32_t value;
+    size_t read;  // characters taken
+  };
+  const Case kCases[] = {
+      {"1920x", 1920, 4},          {"0", 0, 1},
+      {" +7,", 7, 3},              {"4294967295", UINT32_MAX, 10},
+      {"4294967296", UINT32_MAX, 10}, {"99999999999999999999999", UINT32_MAX, 23},
+      {"-5", 4294967291u, 2},      {"-4294967295", 1, 11},
+      {"-4294967296", UINT32_MAX, 11}, {"-0", 0, 2},
+      {"-", 0, 0},                 {"x1", 0, 0},
+      {" - 5", 0, 0},              {"\xff" "9", 0, 0},
+  };
+  for (const Case& c : kCases) {
+    char* end = nullptr;
+    EXPECT_EQ(read_u32(c.text, &end), c.value) << c.text;
+    EXPECT_EQ(static_cast<size_t>(end - c.text), c.read) << c.text;
+    if (sizeof(unsigned long) == 4) {
+      char* strtoul_end = nullptr;
+      EXPECT_EQ(static_cast<unsigned long>(c.value), std::strtoul(c.text, &strtoul_end, 10)) << c.text;
+      EXPECT_EQ(strtoul_end, end) << c.text;
+    }
+  }
 }
 
 TEST(LxoWindowBufferArgs, Buffers) {

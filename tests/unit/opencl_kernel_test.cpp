@@ -89,7 +89,12 @@ TEST(OpenClKernel, ResamplesEveryBandAsTheKernelComputes) {
 
   cl_platform_id platform = nullptr;
   cl_device_id device = nullptr;
-  ASSERT_EQ(clGetPlatformIDs(1, &platform, nullptr), CL_SUCCESS);
+  const cl_int found = clGetPlatformIDs(1, &platform, nullptr);
+  // The ICD loader finds no implementation: the ARM builds have none here
+  // (Debian's armhf and arm64 PoCL do not install beside this machine's
+  // compilers).
+  if (found == CL_PLATFORM_NOT_FOUND_KHR) GTEST_SKIP() << "no OpenCL implementation on this host";
+  ASSERT_EQ(found, CL_SUCCESS);
   ASSERT_EQ(clGetDeviceIDs(platform, CL_DEVICE_TYPE_ALL, 1, &device, nullptr), CL_SUCCESS);
   cl_int err = CL_SUCCESS;
   cl_context context = clCreateContext(nullptr, 1, &device, nullptr, nullptr, &err);
