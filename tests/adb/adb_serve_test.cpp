@@ -78,8 +78,13 @@ int processesNaming(const std::string& text) {
   int found = 0;
   DIR* proc = opendir("/proc");
   while (dirent* e = readdir(proc)) {
-    std::ifstream in(std::string("/proc/") + e->d_name + "/cmdline");
-    std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A process may end while it is read: what could be read counts.
+    std::string cmdline;
+    if (FILE* in = std::fopen((std::string("/proc/") + e->d_name + "/cmdline").c_str(), "re")) {
+      char buffer[4096];
+      for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) cmdline.append(buffer, n);
+      std::fclose(in);
+    }
     if (std::atoi(e->d_name) > 0 && std::atoi(e->d_name) != getpid() && cmdline.find(text) != std::string::npos) ++found;
   }
   closedir(proc);

@@ -18,6 +18,11 @@
 #include <cstdio>
 #include <vector>
 
+// The probe reads the host's driver as it is: a sanitizer build leaves out
+// the leak check, which would only find what the driver keeps for itself
+// (it allocates inside a module it has unloaded by the exit check).
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 std::vector<VkExtensionProperties> instance_extensions(const char* layer) {
